@@ -1,0 +1,182 @@
+#include "dictionaryfile.h"
+
+#include "codepage.h"
+#include "fileerror.h"
+#include "texts.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr qsizetype chunkSize = 64 * 1024;
+constexpr char endOfFile = 0x1a;
+
+bool folderOfPathMissing(const QString &path)
+{
+    return !QFileInfo(QFileInfo(path).absolutePath()).isDir();
+}
+
+QString decodeLine(const char *data, qsizetype length)
+{
+    if (!std::memchr(data, '\r', size_t(length)))
+        return CodePage::decode(QByteArrayView(data, length));
+    QByteArray bytes(data, length);
+    bytes.replace("\r", "");
+    return CodePage::decode(bytes);
+}
+} // namespace
+
+QString dictionaryPath(const QString &name)
+{
+    return QStringLiteral("slovnik/") + name + QStringLiteral(".vcb");
+}
+
+DictionaryReader::DictionaryReader(const QString &path)
+{
+    const QByteArray nativePath = QFile::encodeName(path);
+    do {
+        m_fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
+    } while (m_fd < 0 && errno == EINTR);
+    if (m_fd < 0) {
+        const int error = errno;
+        throwFileError(error, error == ENOENT && folderOfPathMissing(path));
+    }
+    struct stat status;
+    if (::fstat(m_fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+        throwFileError(EISDIR);
+    }
+}
+
+DictionaryReader::~DictionaryReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool DictionaryReader::fill()
+{
+    if (m_dataEnded || m_fd < 0)
+        return false;
+    if (m_pos > 0) {
+        m_buffer.remove(0, m_pos);
+        m_pos = 0;
+    }
+    const qsizetype old = m_buffer.size();
+    m_buffer.resize(old + chunkSize);
+    ssize_t count;
+    do {
+        count = ::read(m_fd, m_buffer.data() + old, size_t(chunkSize));
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) {
+        const int error = errno;
+        m_buffer.resize(old);
+        throwFileError(error);
+    }
+    m_buffer.resize(old + count);
+    if (count == 0) {
+        m_dataEnded = true;
+        return false;
+    }
+    if (const void *stop = std::memchr(m_buffer.constData() + old, endOfFile, size_t(count))) {
+        m_buffer.resize(static_cast<const char *>(stop) - m_buffer.constData());
+        m_dataEnded = true;
+        return m_buffer.size() > old;
+    }
+    return true;
+}
+
+QString DictionaryReader::readLine()
+{
+    qsizetype scanned = 0; // bytes after m_pos known to hold no LF
+    for (;;) {
+        const char *begin = m_buffer.constData() + m_pos;
+        const qsizetype available = m_buffer.size() - m_pos;
+        if (const void *lf = std::memchr(begin + scanned, '\n', size_t(available - scanned))) {
+            const qsizetype length = static_cast<const char *>(lf) - begin;
+            const QString line = decodeLine(begin, length);
+            m_pos += length + 1;
+            return line;
+        }
+        scanned = available;
+        if (!fill()) {
+            const QString line = decodeLine(m_buffer.constData() + m_pos, m_buffer.size() - m_pos);
+            m_pos = m_buffer.size();
+            return line;
+        }
+    }
+}
+
+bool DictionaryReader::atEnd()
+{
+    return m_pos >= m_buffer.size() && !fill();
+}
+
+QString DictionaryReader::readBlockLine()
+{
+    return atEnd() ? terminatorLine.toString() : readLine();
+}
+
+void DictionaryReader::close()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    if (fd >= 0 && ::close(fd) != 0)
+        throwFileError(errno);
+}
+
+DictionaryWriter::DictionaryWriter(const QString &path)
+    : m_file(path)
+{
+    errno = 0;
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int error = errno;
+        if (error == ENOENT || error == 0)
+            throwFileError(ENOENT, true);
+        throwFileError(error);
+    }
+}
+
+void DictionaryWriter::writeLine(QStringView text)
+{
+    const QByteArray bytes = CodePage::encode(text);
+    if (bytes.contains(endOfFile))
+        throw AppError(Texts::cannotEncode(CodePage::firstUnencodable(text)));
+    m_buffer += bytes;
+    m_buffer += "\r\n";
+    if (m_buffer.size() >= chunkSize)
+        flushBuffer();
+}
+
+void DictionaryWriter::flushBuffer()
+{
+    if (m_buffer.isEmpty())
+        return;
+    errno = 0;
+    if (m_file.write(m_buffer) != m_buffer.size())
+        fail();
+    m_buffer.clear();
+}
+
+void DictionaryWriter::close()
+{
+    flushBuffer();
+    errno = 0;
+    if (!m_file.commit())
+        fail();
+}
+
+void DictionaryWriter::fail()
+{
+    const int error = errno;
+    m_file.cancelWriting();
+    if (error != 0)
+        throwFileError(error);
+    throw FileError(m_file.errorString());
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+#include <QStringView>
+
+// A dictionary file: a language name, its words one per line, "---", the second language
+// name, its words, "---". Lines end in CR LF; the text is Windows-1250.
+
+// The line that ends each block.
+inline constexpr QStringView terminatorLine = u"---";
+
+// Where the dictionary of that name lives, relative to the working folder. The name is
+// used exactly as typed.
+QString dictionaryPath(const QString &name);
+
+// Reads a dictionary line by line. Every failure throws FileError.
+class DictionaryReader
+{
+public:
+    // Opens the existing file for reading.
+    explicit DictionaryReader(const QString &path);
+    ~DictionaryReader();
+    DictionaryReader(const DictionaryReader &) = delete;
+    DictionaryReader &operator=(const DictionaryReader &) = delete;
+
+    // The next line without its line end. LF ends a line, every CR is dropped, Ctrl-Z ends
+    // the file, and at the end of the file the line is empty.
+    QString readLine();
+
+    // No line is left: the data or a Ctrl-Z has been reached.
+    bool atEnd();
+
+    // The next line of a block. A file that ends before the block's terminator is taken
+    // as if the terminator stood there, so that no reader loops at the end of the file.
+    QString readBlockLine();
+
+    void close();
+
+private:
+    bool fill();
+
+    int m_fd = -1;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    bool m_dataEnded = false;
+};
+
+// Writes a dictionary line by line. The old file of that name is replaced only by a
+// complete new one, when close() succeeds; until then, and after any failure, it stays
+// as it was. Every failure throws FileError.
+class DictionaryWriter
+{
+public:
+    // Creates the file for writing.
+    explicit DictionaryWriter(const QString &path);
+    DictionaryWriter(const DictionaryWriter &) = delete;
+    DictionaryWriter &operator=(const DictionaryWriter &) = delete;
+
+    // Writes the text and CR LF. Text that Windows-1250 cannot hold throws AppError
+    // (see CodePage::firstUnencodable()), since its substitute byte would end the file.
+    void writeLine(QStringView text);
+
+    void close();
+
+private:
+    void flushBuffer();
+    [[noreturn]] void fail();
+
+    QSaveFile m_file;
+    QByteArray m_buffer;
+};

@@ -1,0 +1,83 @@
+#include "application.h"
+
+#include "apperror.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QMessageBox>
+
+namespace Platform {
+
+namespace {
+QString &title()
+{
+    static QString value;
+    return value;
+}
+
+void showBox(MessageKind kind, const QString &text)
+{
+    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    programTitle(), text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+MessageSink &sink()
+{
+    static MessageSink value = showBox;
+    return value;
+}
+} // namespace
+
+void setProgramTitle(const QString &newTitle)
+{
+    title() = newTitle;
+}
+
+QString programTitle()
+{
+    return title();
+}
+
+void installFontSubstitutions()
+{
+    const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                              QStringLiteral("Noto Sans"), QStringLiteral("FreeSans")};
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
+    QFont::insertSubstitutions(QStringLiteral("Verdana"), QStringList{QStringLiteral("DejaVu Sans")} + sans);
+}
+
+MessageSink setMessageSink(MessageSink newSink)
+{
+    MessageSink previous = std::move(sink());
+    sink() = newSink ? std::move(newSink) : MessageSink(showBox);
+    return previous;
+}
+
+void showMessage(const QString &text)
+{
+    sink()(MessageKind::Message, text);
+}
+
+void showError(const QString &text)
+{
+    sink()(MessageKind::Error, text + QLatin1Char('.'));
+}
+
+void runGuarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const AppError &error) {
+        showError(error.text());
+    } catch (const std::bad_alloc &) {
+        showError(QStringLiteral("Out of memory"));
+    } catch (const std::exception &error) {
+        showError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        showError(QStringLiteral("Unknown error"));
+    }
+}
+
+} // namespace Platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QLabel;
+
+namespace Platform {
+
+// Sets a label's text; the label sizes itself to it. Texts show as typed, never as markup.
+void setCaption(QLabel *label, const QString &text);
+
+// A counter label keeps its count as decimal text and nothing else.
+int counterValue(const QLabel *label);
+void setCounter(QLabel *label, int value);
+void incrementCounter(QLabel *label);
+
+void setFontColour(QLabel *label, const QColor &colour);
+
+} // namespace Platform

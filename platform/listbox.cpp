@@ -1,0 +1,65 @@
+#include "listbox.h"
+
+namespace Platform {
+
+ListIndexError::ListIndexError(qsizetype index)
+    : AppError(QStringLiteral("List index out of bounds (%1)").arg(index))
+{
+}
+
+int ListBoxModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+QVariant ListBoxModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_items.size()
+        || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+        return {};
+    return m_items.at(index.row());
+}
+
+void ListBoxModel::setItems(const QStringList &items)
+{
+    beginResetModel();
+    m_items = items;
+    endResetModel();
+}
+
+void ListBoxModel::append(const QString &item)
+{
+    const int row = int(m_items.size());
+    beginInsertRows({}, row, row);
+    m_items.append(item);
+    endInsertRows();
+}
+
+void ListBoxModel::clear()
+{
+    if (m_items.isEmpty())
+        return;
+    beginResetModel();
+    m_items.clear();
+    endResetModel();
+}
+
+ListBox::ListBox(QWidget *parent)
+    : QListView(parent)
+    , m_model(new ListBoxModel(this))
+{
+    setModel(m_model);
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTextElideMode(Qt::ElideNone);
+}
+
+QString ListBox::item(qsizetype index) const
+{
+    if (index < 0 || index >= m_model->items().size())
+        throw ListIndexError(index);
+    return m_model->items().at(index);
+}
+
+} // namespace Platform

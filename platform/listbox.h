@@ -1,0 +1,61 @@
+#pragma once
+
+#include "apperror.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QStringList>
+
+namespace Platform {
+
+// Reading a list box entry that does not exist.
+class ListIndexError : public AppError
+{
+public:
+    explicit ListIndexError(qsizetype index);
+};
+
+// The entries of a list box, appended one at a time without a widget per entry.
+class ListBoxModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    const QStringList &items() const { return m_items; }
+    void setItems(const QStringList &items);
+    void append(const QString &item);
+    void clear();
+
+private:
+    QStringList m_items;
+};
+
+// A read-only list of text entries, fast for very long lists.
+class ListBox : public QListView
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList items READ items WRITE setItems)
+
+public:
+    explicit ListBox(QWidget *parent = nullptr);
+
+    QStringList items() const { return m_model->items(); }
+    void setItems(const QStringList &items) { m_model->setItems(items); }
+
+    void append(const QString &item) { m_model->append(item); }
+    void clear() { m_model->clear(); }
+    qsizetype count() const { return m_model->items().size(); }
+
+    // The entry at `index`; throws ListIndexError if there is none.
+    QString item(qsizetype index) const;
+
+private:
+    ListBoxModel *m_model;
+};
+
+} // namespace Platform

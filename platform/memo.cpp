@@ -1,0 +1,41 @@
+#include "memo.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace Platform {
+
+int memoLineCount(const QPlainTextEdit *memo)
+{
+    return memo->document()->blockCount();
+}
+
+QString memoLine(const QPlainTextEdit *memo, int number)
+{
+    const QTextBlock block = memo->document()->findBlockByNumber(number);
+    return block.isValid() ? block.text() : QString();
+}
+
+MemoAppender::MemoAppender(QPlainTextEdit *memo)
+    : m_memo(memo)
+{
+}
+
+MemoAppender::~MemoAppender()
+{
+    if (m_lines.isEmpty())
+        return;
+    const QString text = m_lines.join(QLatin1Char('\n'));
+    if (m_memo->document()->isEmpty()) {
+        m_memo->setPlainText(text);
+        return;
+    }
+    QTextCursor cursor(m_memo->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    cursor.insertText(text);
+}
+
+} // namespace Platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QPlainTextEdit;
+
+namespace Platform {
+
+// Lines of a word box are the lines as typed (text blocks), not as wrapped on screen,
+// and keep every character, no-break spaces included.
+int memoLineCount(const QPlainTextEdit *memo);
+
+// Line `number` of the box; past the last line the text is empty.
+QString memoLine(const QPlainTextEdit *memo, int number);
+
+// Appends lines to a box. They reach the box together when the appender is destroyed
+// (also when an exception ends the handler), since a box takes one long text far faster
+// than many short ones.
+class MemoAppender
+{
+public:
+    explicit MemoAppender(QPlainTextEdit *memo);
+    ~MemoAppender();
+    MemoAppender(const MemoAppender &) = delete;
+    MemoAppender &operator=(const MemoAppender &) = delete;
+
+    void append(const QString &line) { m_lines.append(line); }
+
+private:
+    QPlainTextEdit *m_memo;
+    QStringList m_lines;
+};
+
+} // namespace Platform

@@ -1,0 +1,77 @@
+#include "Unit1.h"
+#include "ui_Unit1.h"
+
+#include "Unit2.h"
+#include "application.h"
+#include "dictionaryfile.h"
+#include "labels.h"
+#include "texts.h"
+#include "window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+namespace {
+// Reads one block of the file into `list`, its terminator included.
+void readBlock(DictionaryReader &file, Platform::ListBox *list)
+{
+    QString line;
+    do {
+        line = file.readBlockLine();
+        list->append(line);
+    } while (line != terminatorLine);
+}
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TForm1>())
+{
+    ui->setupUi(this);
+    Platform::setupFixedWindow(this, Platform::TitleButtons::CloseAndMinimize);
+    connect(ui->Button1, &QPushButton::clicked, this, Platform::guarded(this, &TForm1::Button1Click));
+    connect(ui->Button2, &QPushButton::clicked, this, Platform::guarded(this, &TForm1::Button2Click));
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // Closing the main window ends the program, whatever other window is open.
+    event->accept();
+    QCoreApplication::quit();
+}
+
+// Load
+void TForm1::Button1Click()
+{
+    if (ui->Edit1->text().isEmpty()) {
+        Platform::showMessage(Texts::noDictionaryName());
+        return;
+    }
+    ui->ListBox1->clear();
+    ui->ListBox2->clear();
+    DictionaryReader file(dictionaryPath(ui->Edit1->text()));
+    Platform::setCaption(ui->Label3, file.readLine());
+    readBlock(file, ui->ListBox1);
+    Platform::setCaption(ui->Label4, file.readLine());
+    readBlock(file, ui->ListBox2);
+    file.close();
+    ui->Button2->setEnabled(true);
+    ui->Button1->setEnabled(false);
+    Platform::setCounter(ui->Label6, int(ui->ListBox1->count() - 1));
+}
+
+// Start
+void TForm1::Button2Click()
+{
+    if (ui->ListBox1->count() == ui->ListBox2->count()) {
+        hide();
+        if (ui->RadioButton1->isChecked())
+            m_form2->show();
+    } else {
+        Platform::showMessage(QStringLiteral("Chyba! Počet slov v jazycích neodpovídá."));
+    }
+    ui->Button2->setEnabled(false);
+    ui->Edit1->setEnabled(false);
+}

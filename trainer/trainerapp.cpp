@@ -1,0 +1,18 @@
+#include "trainerapp.h"
+
+#include "application.h"
+
+namespace TrainerApp {
+
+QString title()
+{
+    return QStringLiteral("Memorka 2.0");
+}
+
+void initialise()
+{
+    Platform::setProgramTitle(title());
+    Platform::installFontSubstitutions();
+}
+
+} // namespace TrainerApp
