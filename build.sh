@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs Memorka on Debian 12. Installs the Debian packages that are
+# missing (with apt-get as root, with sudo otherwise), configures with CMake and builds.
+#
+#   ./build.sh run      build and start the trainer on the bundled sample dictionary
+#   ./build.sh editor   build and start the dictionary editor in the same working folder
+#   ./build.sh test     build and run the whole test suite (headless)
+#   ./build.sh build    only build
+#
+# BUILD_DIR (default: build) picks the build folder.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+BUILD_DIR=${BUILD_DIR:-build}
+WORK_DIR="$BUILD_DIR/work"
+PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
+          fonts-liberation fonts-dejavu-core clang-format)
+
+install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {
+    install_missing "${PACKAGES[@]}"
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake --build "$BUILD_DIR" --parallel
+}
+
+# The programs find dictionaries in "slovnik" of their working folder.
+prepare_work_folder() {
+    mkdir -p "$WORK_DIR/slovnik"
+    [ -e "$WORK_DIR/slovnik/lekce1.vcb" ] || cp sample/slovnik/lekce1.vcb "$WORK_DIR/slovnik/"
+}
+
+case "${1:-run}" in
+run)
+    configure_and_build
+    prepare_work_folder
+    cd "$WORK_DIR" && exec ../trainer/trainer
+    ;;
+editor)
+    configure_and_build
+    prepare_work_folder
+    cd "$WORK_DIR" && exec ../editor/editor
+    ;;
+test)
+    configure_and_build
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR" --output-on-failure \
+        --parallel "$(nproc)"
+    ;;
+build)
+    configure_and_build
+    ;;
+*)
+    sed -n '2,11p' "$0" >&2
+    exit 2
+    ;;
+esac

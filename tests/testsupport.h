@@ -1,0 +1,55 @@
+#pragma once
+
+#include "application.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh working folder with an empty "slovnik" in it, made current for the test and
+// left again (and removed) when the fixture ends.
+class WorkFolder
+{
+public:
+    explicit WorkFolder(bool withDictionaryFolder = true);
+    ~WorkFolder();
+    WorkFolder(const WorkFolder &) = delete;
+    WorkFolder &operator=(const WorkFolder &) = delete;
+
+    QString path() const { return m_dir.path(); }
+
+    // Writes raw bytes to slovnik/<name>.vcb.
+    void writeDictionary(const QString &name, const QByteArray &bytes) const;
+    QByteArray readDictionary(const QString &name) const;
+    // Names of the files left in slovnik/.
+    QStringList dictionaryFolderEntries() const;
+
+private:
+    QString m_previous;
+    QTemporaryDir m_dir;
+};
+
+// Records every message and error box instead of showing it.
+class MessageRecorder
+{
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    MessageRecorder(const MessageRecorder &) = delete;
+    MessageRecorder &operator=(const MessageRecorder &) = delete;
+
+    using Entry = QPair<Platform::MessageKind, QString>;
+    const QList<Entry> &entries() const { return m_entries; }
+    QStringList messages() const; // texts of message boxes
+    QStringList errors() const;   // texts of error boxes
+    void clear() { m_entries.clear(); }
+
+private:
+    QList<Entry> m_entries;
+    Platform::MessageSink m_previous;
+};
+
+// The bytes of a dictionary: every line in Windows-1250 followed by CR LF.
+QByteArray dictionaryBytes(const QStringList &lines);
