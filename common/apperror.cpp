@@ -3,5 +3,4 @@
 AppError::AppError(QString text)
     : m_text(std::move(text))
     , m_what(m_text.toUtf8())
-{
-}
+{}

@@ -30,9 +30,8 @@ QString firstUnencodable(QStringView text)
     // Only on failure: find the character one by one.
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype length =
-            (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                ? 2
-                : 1;
+            (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2
+                                                                                               : 1;
         const QStringView character = text.mid(i, length);
         if (encode(character).contains(substitute))
             return character.toString();

@@ -45,7 +45,8 @@ void installFontSubstitutions()
     const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
                               QStringLiteral("Noto Sans"), QStringLiteral("FreeSans")};
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
-    QFont::insertSubstitutions(QStringLiteral("Verdana"), QStringList{QStringLiteral("DejaVu Sans")} + sans);
+    QFont::insertSubstitutions(QStringLiteral("Verdana"),
+                               QStringList{QStringLiteral("DejaVu Sans")} + sans);
 }
 
 MessageSink setMessageSink(MessageSink newSink)

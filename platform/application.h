@@ -31,8 +31,7 @@ void showError(const QString &text);
 void runGuarded(const std::function<void()> &handler);
 
 // A slot that runs `handler` of `object` through runGuarded().
-template <typename Object>
-auto guarded(Object *object, void (Object::*handler)())
+template <typename Object> auto guarded(Object *object, void (Object::*handler)())
 {
     return [object, handler] { runGuarded([object, handler] { (object->*handler)(); }); };
 }

@@ -4,8 +4,7 @@ namespace Platform {
 
 ListIndexError::ListIndexError(qsizetype index)
     : AppError(QStringLiteral("List index out of bounds (%1)").arg(index))
-{
-}
+{}
 
 int ListBoxModel::rowCount(const QModelIndex &parent) const
 {
@@ -14,8 +13,8 @@ int ListBoxModel::rowCount(const QModelIndex &parent) const
 
 QVariant ListBoxModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_items.size()
-        || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (!index.isValid() || index.row() >= m_items.size() ||
+        (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
     return m_items.at(index.row());
 }

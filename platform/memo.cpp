@@ -20,8 +20,7 @@ QString memoLine(const QPlainTextEdit *memo, int number)
 
 MemoAppender::MemoAppender(QPlainTextEdit *memo)
     : m_memo(memo)
-{
-}
+{}
 
 MemoAppender::~MemoAppender()
 {

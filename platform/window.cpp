@@ -10,8 +10,8 @@ namespace Platform {
 
 void setupFixedWindow(QWidget *window, TitleButtons buttons)
 {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                            | Qt::MSWindowsFixedSizeDialogHint;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::MSWindowsFixedSizeDialogHint;
     if (buttons == TitleButtons::CloseAndMinimize)
         flags |= Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
     window->setWindowFlags(flags);

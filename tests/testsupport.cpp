@@ -42,10 +42,10 @@ QStringList WorkFolder::dictionaryFolderEntries() const
 }
 
 MessageRecorder::MessageRecorder()
-    : m_previous(Platform::setMessageSink(
-          [this](Platform::MessageKind kind, const QString &text) { m_entries.append({kind, text}); }))
-{
-}
+    : m_previous(Platform::setMessageSink([this](Platform::MessageKind kind, const QString &text) {
+        m_entries.append({kind, text});
+    }))
+{}
 
 MessageRecorder::~MessageRecorder()
 {

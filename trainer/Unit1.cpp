@@ -29,8 +29,10 @@ TForm1::TForm1(QWidget *parent)
 {
     ui->setupUi(this);
     Platform::setupFixedWindow(this, Platform::TitleButtons::CloseAndMinimize);
-    connect(ui->Button1, &QPushButton::clicked, this, Platform::guarded(this, &TForm1::Button1Click));
-    connect(ui->Button2, &QPushButton::clicked, this, Platform::guarded(this, &TForm1::Button2Click));
+    connect(ui->Button1, &QPushButton::clicked, this,
+            Platform::guarded(this, &TForm1::Button1Click));
+    connect(ui->Button2, &QPushButton::clicked, this,
+            Platform::guarded(this, &TForm1::Button2Click));
 }
 
 TForm1::~TForm1() = default;

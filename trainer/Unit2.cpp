@@ -24,10 +24,14 @@ TForm2::TForm2(TForm1 &form1, QWidget *parent)
     Timer1->setInterval(1000);
     setChooser(nullptr);
 
-    connect(ui->Button1, &QPushButton::clicked, this, Platform::guarded(this, &TForm2::Button1Click));
-    connect(ui->Button2, &QPushButton::clicked, this, Platform::guarded(this, &TForm2::Button2Click));
-    connect(ui->Button3, &QPushButton::clicked, this, Platform::guarded(this, &TForm2::Button3Click));
-    connect(ui->Button4, &QPushButton::clicked, this, Platform::guarded(this, &TForm2::Button4Click));
+    connect(ui->Button1, &QPushButton::clicked, this,
+            Platform::guarded(this, &TForm2::Button1Click));
+    connect(ui->Button2, &QPushButton::clicked, this,
+            Platform::guarded(this, &TForm2::Button2Click));
+    connect(ui->Button3, &QPushButton::clicked, this,
+            Platform::guarded(this, &TForm2::Button3Click));
+    connect(ui->Button4, &QPushButton::clicked, this,
+            Platform::guarded(this, &TForm2::Button4Click));
     connect(Timer1, &QTimer::timeout, this, Platform::guarded(this, &TForm2::Timer1Timer));
 }
 
@@ -106,6 +110,4 @@ void TForm2::Timer1Timer()
 }
 
 // OK: the answer check.
-void TForm2::Button3Click()
-{
-}
+void TForm2::Button3Click() {}

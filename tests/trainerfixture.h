@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "listbox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtGlobal>
+
+// Finds a control of a form by its name; a missing control is a broken form.
+template <typename T> T *control(const QWidget &form, const char *name)
+{
+    T *widget = form.findChild<T *>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("%s has no control %s", qPrintable(form.objectName()), name);
+    return widget;
+}
+
+// The trainer's two windows as start-up creates them, with the selection window shown.
+struct TrainerWindows
+{
+    TrainerWindows()
+        : form2(form1)
+    {
+        form1.setQuickLearningWindow(&form2);
+        form1.show();
+    }
+
+    // Selection window
+    QLineEdit *name() const { return control<QLineEdit>(form1, "Edit1"); }
+    QPushButton *load() const { return control<QPushButton>(form1, "Button1"); }
+    QPushButton *start() const { return control<QPushButton>(form1, "Button2"); }
+    Platform::ListBox *words1() const { return control<Platform::ListBox>(form1, "ListBox1"); }
+    Platform::ListBox *words2() const { return control<Platform::ListBox>(form1, "ListBox2"); }
+    QLabel *language1() const { return control<QLabel>(form1, "Label3"); }
+    QLabel *language2() const { return control<QLabel>(form1, "Label4"); }
+    QLabel *wordCount() const { return control<QLabel>(form1, "Label6"); }
+
+    // Quick-learning window
+    QPushButton *leave() const { return control<QPushButton>(form2, "Button1"); }
+    QPushButton *startDrill() const { return control<QPushButton>(form2, "Button2"); }
+    QPushButton *ok() const { return control<QPushButton>(form2, "Button3"); }
+    QPushButton *stop() const { return control<QPushButton>(form2, "Button4"); }
+    QLineEdit *answer() const { return control<QLineEdit>(form2, "Edit1"); }
+    QLabel *shownWord() const { return control<QLabel>(form2, "Label2"); }
+    QLabel *label(const char *name) const { return control<QLabel>(form2, name); }
+    Platform::ListBox *wrongWords() const { return control<Platform::ListBox>(form2, "ListBox1"); }
+    Platform::ListBox *learned() const { return control<Platform::ListBox>(form2, "ListBox2"); }
+    QTimer *timer() const { return control<QTimer>(form2, "Timer1"); }
+
+    // Loads the named dictionary as the user does.
+    void loadDictionary(const QString &dictionary) const
+    {
+        name()->setText(dictionary);
+        load()->click();
+    }
+
+    // Loads a dictionary, starts the drill and presses START.
+    void beginDrill(const QString &dictionary) const
+    {
+        loadDictionary(dictionary);
+        start()->click();
+        startDrill()->click();
+    }
+
+    TForm1 form1;
+    TForm2 form2;
+};

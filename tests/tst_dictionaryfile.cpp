@@ -1,0 +1,231 @@
+// The dictionary file: reading and writing lines, the code page and the file errors.
+#include "codepage.h"
+#include "dictionaryfile.h"
+#include "fileerror.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <cerrno>
+
+using namespace Qt::StringLiterals;
+
+class DictionaryFileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsLines_data();
+    void readsLines();
+    void readingPastTheEndGivesEmptyLines();
+    void blockLineAtTheEndIsTheTerminator();
+    void everyByteSurvivesReadAndWrite();
+    void writesCrLfAfterEveryLine();
+    void openFailures_data();
+    void openFailures();
+    void createInMissingFolderFails();
+    void errorTexts_data();
+    void errorTexts();
+    void firstUnencodable_data();
+    void firstUnencodable();
+};
+
+namespace {
+// Every line until the reader reports the end.
+QStringList readAll(const QString &path)
+{
+    DictionaryReader reader(path);
+    QStringList lines;
+    while (!reader.atEnd())
+        lines.append(reader.readLine());
+    reader.close();
+    return lines;
+}
+} // namespace
+
+void DictionaryFileTest::readsLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::addRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+    QTest::addRow("LF only") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+    QTest::addRow("lone CR is dropped") << QByteArray("a\rb\r\nc") << QStringList{"ab", "c"};
+    QTest::addRow("CR CR LF") << QByteArray("a\r\r\n") << QStringList{"a"};
+    QTest::addRow("last line without end") << QByteArray("a\nb") << QStringList{"a", "b"};
+    QTest::addRow("empty word") << QByteArray("a\r\n\r\nb\r\n") << QStringList{"a", "", "b"};
+    QTest::addRow("Ctrl-Z ends the file")
+        << QByteArray("a\r\nb\x1a\r\nc\r\n") << QStringList{"a", "b"};
+    QTest::addRow("Ctrl-Z first") << QByteArray("\x1a"
+                                                "a\r\n")
+                                  << QStringList{};
+    QTest::addRow("empty file") << QByteArray() << QStringList{};
+    QTest::addRow("Czech in Windows-1250") << QByteArray("\xe8"
+                                                         "esk\xfd \x9e"
+                                                         "lu\x9d"
+                                                         "ou\xe8k\xfd k\xf9\xf2\r\n")
+                                           << QStringList{QStringLiteral("český žluťoučký kůň")};
+    QTest::addRow("no-break space kept") << QByteArray("a\xa0"
+                                                       "b\r\n")
+                                         << QStringList{u"a\u00a0b"_s};
+    const QByteArray longLine(300 * 1024, 'x');
+    QTest::addRow("line longer than any buffer")
+        << longLine + "\r\ny" << QStringList{QString::fromLatin1(longLine), "y"};
+}
+
+void DictionaryFileTest::readsLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    WorkFolder folder;
+    folder.writeDictionary("d", bytes);
+    QCOMPARE(readAll(dictionaryPath("d")), lines);
+}
+
+void DictionaryFileTest::readingPastTheEndGivesEmptyLines()
+{
+    WorkFolder folder;
+    folder.writeDictionary("d", "only\r\n");
+    DictionaryReader reader(dictionaryPath("d"));
+    QCOMPARE(reader.readLine(), "only");
+    QVERIFY(reader.atEnd());
+    QCOMPARE(reader.readLine(), "");
+    QCOMPARE(reader.readLine(), "");
+    QVERIFY(reader.atEnd());
+}
+
+void DictionaryFileTest::blockLineAtTheEndIsTheTerminator()
+{
+    WorkFolder folder;
+    folder.writeDictionary("d", "cz\r\nword\r\n");
+    DictionaryReader reader(dictionaryPath("d"));
+    QCOMPARE(reader.readLine(), "cz");
+    QCOMPARE(reader.readBlockLine(), "word");
+    QCOMPARE(reader.readBlockLine(), "---");
+    QCOMPARE(reader.readBlockLine(), "---");
+}
+
+void DictionaryFileTest::everyByteSurvivesReadAndWrite()
+{
+    QByteArray line;
+    for (int byte = 0; byte < 256; ++byte)
+        if (byte != '\r' && byte != '\n' && byte != 0x1a)
+            line.append(char(byte));
+    const QByteArray bytes = line + "\r\n---\r\n";
+
+    WorkFolder folder;
+    folder.writeDictionary("in", bytes);
+    DictionaryReader reader(dictionaryPath("in"));
+    const QString text = reader.readLine();
+    QCOMPARE(text.size(), line.size());
+    DictionaryWriter writer(dictionaryPath("out"));
+    writer.writeLine(text);
+    writer.writeLine(reader.readBlockLine());
+    writer.close();
+    QCOMPARE(folder.readDictionary("out"), bytes);
+}
+
+void DictionaryFileTest::writesCrLfAfterEveryLine()
+{
+    WorkFolder folder;
+    folder.writeDictionary("d", "old contents that are longer than the new ones\r\n");
+    DictionaryWriter writer(dictionaryPath("d"));
+    for (const QString &line : {u"Čeština"_s, u""_s, u"pes"_s})
+        writer.writeLine(line);
+    writer.close();
+    QCOMPARE(folder.readDictionary("d"), QByteArray("\xc8"
+                                                    "e\x9atina\r\n\r\npes\r\n"));
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"d.vcb"});
+}
+
+void DictionaryFileTest::openFailures_data()
+{
+    QTest::addColumn<bool>("withFolder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+
+    QTest::addRow("missing file") << true << "nothere"
+                                  << "File not found";
+    QTest::addRow("missing folder") << false << "lekce1"
+                                    << "Invalid filename";
+    QTest::addRow("missing subfolder") << true << "sub/lekce1"
+                                       << "Invalid filename";
+    QTest::addRow("a folder") << true << "folder"
+                              << "File access denied";
+}
+
+void DictionaryFileTest::openFailures()
+{
+    QFETCH(bool, withFolder);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    WorkFolder folder(withFolder);
+    if (withFolder)
+        QVERIFY(QDir("slovnik").mkdir("folder.vcb"));
+    try {
+        DictionaryReader reader(dictionaryPath(name));
+        QFAIL("opening did not fail");
+    } catch (const FileError &error) {
+        QCOMPARE(error.text(), text);
+    }
+}
+
+void DictionaryFileTest::createInMissingFolderFails()
+{
+    WorkFolder folder(false);
+    try {
+        DictionaryWriter writer(dictionaryPath("new"));
+        QFAIL("creating did not fail");
+    } catch (const FileError &error) {
+        QCOMPARE(error.text(), "Invalid filename");
+    }
+    QVERIFY(!QDir("slovnik").exists());
+}
+
+void DictionaryFileTest::errorTexts_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<unsigned>("windowsCode");
+
+    QTest::addRow("not found") << ENOENT << "File not found" << 2u;
+    QTest::addRow("access") << EACCES << "File access denied" << 5u;
+    QTest::addRow("disk full") << ENOSPC << "Disk full" << 112u;
+    QTest::addRow("open files") << EMFILE << "Too many open files" << 4u;
+    QTest::addRow("other") << EIO << "I/O error 5" << 5u;
+}
+
+void DictionaryFileTest::errorTexts()
+{
+    QFETCH(int, error);
+    QFETCH(QString, text);
+    QFETCH(unsigned, windowsCode);
+    QCOMPARE(fileErrorText(error), text);
+    if (error != EIO)
+        QCOMPARE(windowsFileErrorText(windowsCode), text);
+    else
+        QCOMPARE(windowsFileErrorText(1117), "I/O error 1117");
+}
+
+void DictionaryFileTest::firstUnencodable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("character");
+
+    QTest::addRow("Czech only") << u"Příliš žluťoučký kůň"_s << QString();
+    QTest::addRow("unassigned bytes") << u"\u0081\u0083\u0088\u0090\u0098"_s << QString();
+    QTest::addRow("Cyrillic") << u"dům Жук"_s << u"Ж"_s;
+    QTest::addRow("emoji is one character") << u"a😀b中"_s << u"😀"_s;
+    QTest::addRow("Ctrl-Z") << u"a\u001ab"_s << u"\u001a"_s;
+}
+
+void DictionaryFileTest::firstUnencodable()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, character);
+    QCOMPARE(CodePage::firstUnencodable(text), character);
+}
+
+QTEST_GUILESS_MAIN(DictionaryFileTest)
+#include "tst_dictionaryfile.moc"

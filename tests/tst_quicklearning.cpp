@@ -1,0 +1,225 @@
+// The quick-learning window: START, STOP, "Ukončit", the clock and the draw of a word.
+#include "testsupport.h"
+#include "trainerapp.h"
+#include "trainerfixture.h"
+
+#include <QCloseEvent>
+#include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+
+using namespace Qt::StringLiterals;
+
+class QuickLearningTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TrainerApp::initialise(); }
+    void init();
+    void cleanup();
+    void hasNoTitleBarButtons();
+    void ignoresTheWindowSystemsClose();
+    void startResetsTheStatistics();
+    void drawsFromEitherList_data();
+    void drawsFromEitherList();
+    void drawsTheTerminatorFromAnEmptyDictionary();
+    void drawUsesTheWholeRange();
+    void stopEndsTheDrill();
+    void clockCountsTicks();
+    void leavingKeepsTheDrill();
+
+private:
+    std::unique_ptr<WorkFolder> m_folder;
+    std::unique_ptr<MessageRecorder> m_recorder;
+};
+
+namespace {
+const QByteArray lesson = dictionaryBytes({u"Čeština"_s, u"pes"_s, u"kočka"_s, u"dům"_s, u"---"_s,
+                                           u"English"_s, u"dog"_s, u"cat"_s, u"house"_s, u"---"_s});
+
+// A chooser that hands out the given values in turn.
+TForm2::Chooser sequence(QList<int> values)
+{
+    return [values, next = 0](int bound) mutable {
+        const int value = values.at(next++ % values.size());
+        return qMin(value, bound - 1);
+    };
+}
+} // namespace
+
+void QuickLearningTest::init()
+{
+    m_folder = std::make_unique<WorkFolder>();
+    m_folder->writeDictionary("lekce1", lesson);
+    m_folder->writeDictionary("prazdny", "cz\r\n---\r\nen\r\n---\r\n");
+    m_recorder = std::make_unique<MessageRecorder>();
+}
+
+void QuickLearningTest::cleanup()
+{
+    QCOMPARE(m_recorder->entries(), {});
+    m_recorder.reset();
+    m_folder.reset();
+}
+
+void QuickLearningTest::hasNoTitleBarButtons()
+{
+    TrainerWindows trainer;
+    QCOMPARE(trainer.form2.objectName(), "Form2");
+    QCOMPARE(trainer.form2.windowTitle(), "Memorka 2.0 - Rychlé učení");
+    QCOMPARE(trainer.form2.size(), QSize(407, 292));
+    const Qt::WindowFlags flags = trainer.form2.windowFlags();
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    // The search flag lies below the client area.
+    QVERIFY(!trainer.form2.rect().intersects(trainer.label("Label19")->geometry()));
+    QCOMPARE(trainer.learned()->items(), QStringList{u"žádná"_s});
+    QVERIFY(!trainer.timer()->isActive());
+    QCOMPARE(trainer.timer()->interval(), 1000);
+}
+
+void QuickLearningTest::ignoresTheWindowSystemsClose()
+{
+    TrainerWindows trainer;
+    trainer.beginDrill("lekce1");
+    // A close request of the window system arrives as a spontaneous event.
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QApplication::instance()->notify(&trainer.form2, &close);
+    QVERIFY(!close.isAccepted());
+    QVERIFY(trainer.form2.isVisible());
+}
+
+void QuickLearningTest::startResetsTheStatistics()
+{
+    TrainerWindows trainer;
+    trainer.loadDictionary("lekce1");
+    trainer.start()->click();
+    for (const char *counter : {"Label8", "Label9", "Label10", "Label11", "Label16"})
+        trainer.label(counter)->setText("7");
+    trainer.wrongWords()->append("old");
+    trainer.learned()->append("pes");
+    trainer.label("Label14")->setText("42s");
+    trainer.label("Label17")->setText("Správně");
+    trainer.answer()->setText("typed");
+
+    trainer.startDrill()->click();
+    for (const char *counter : {"Label8", "Label9", "Label10", "Label11", "Label16"})
+        QCOMPARE(trainer.label(counter)->text(), "0");
+    QCOMPARE(trainer.wrongWords()->count(), 0);
+    QVERIFY(!trainer.startDrill()->isEnabled());
+    QVERIFY(trainer.stop()->isEnabled());
+    QVERIFY(trainer.ok()->isEnabled());
+    QVERIFY(trainer.timer()->isActive());
+    // Left alone: the learned list, the verdict, the answer, the time until the first tick.
+    QCOMPARE(trainer.learned()->items(), (QStringList{u"žádná"_s, u"pes"_s}));
+    QCOMPARE(trainer.label("Label17")->text(), "Správně");
+    QCOMPARE(trainer.answer()->text(), "typed");
+    QCOMPARE(trainer.label("Label14")->text(), "42s");
+    QVERIFY(QStringList({"pes", "kočka", "dům", "dog", "cat", "house"})
+                .contains(trainer.shownWord()->text()));
+}
+
+void QuickLearningTest::drawsFromEitherList_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("shown");
+
+    QTest::addRow("first language") << 1 << 0 << "kočka";
+    QTest::addRow("second language") << 2 << 1 << "house";
+    QTest::addRow("first word") << 0 << 1 << "dog";
+}
+
+void QuickLearningTest::drawsFromEitherList()
+{
+    QFETCH(int, index);
+    QFETCH(int, direction);
+    QFETCH(QString, shown);
+    TrainerWindows trainer;
+    trainer.form2.setChooser(sequence({index, direction}));
+    trainer.beginDrill("lekce1");
+    QCOMPARE(trainer.shownWord()->text(), shown);
+}
+
+void QuickLearningTest::drawsTheTerminatorFromAnEmptyDictionary()
+{
+    TrainerWindows trainer;
+    QList<int> bounds;
+    trainer.form2.setChooser([&bounds](int bound) {
+        bounds.append(bound);
+        return bound - 1;
+    });
+    trainer.beginDrill("prazdny");
+    QCOMPARE(trainer.shownWord()->text(), "---");
+    QCOMPARE(bounds, QList<int>{2}); // only the direction was drawn
+}
+
+void QuickLearningTest::drawUsesTheWholeRange()
+{
+    // With the real generator, START after START reaches every word of both lists.
+    TrainerWindows trainer;
+    trainer.beginDrill("lekce1");
+    QSet<QString> seen;
+    for (int round = 0; round < 400 && seen.size() < 6; ++round) {
+        trainer.stop()->click();
+        trainer.startDrill()->click();
+        seen.insert(trainer.shownWord()->text());
+    }
+    QCOMPARE(seen, (QSet<QString>{"pes", "kočka", "dům", "dog", "cat", "house"}));
+}
+
+void QuickLearningTest::stopEndsTheDrill()
+{
+    TrainerWindows trainer;
+    trainer.beginDrill("lekce1");
+    trainer.stop()->click();
+    QVERIFY(!trainer.timer()->isActive());
+    QCOMPARE(trainer.shownWord()->text(), "---");
+    QVERIFY(!trainer.stop()->isEnabled());
+    QVERIFY(trainer.startDrill()->isEnabled());
+    QVERIFY(!trainer.ok()->isEnabled());
+}
+
+void QuickLearningTest::clockCountsTicks()
+{
+    TrainerWindows trainer;
+    trainer.beginDrill("lekce1");
+    QTRY_COMPARE_WITH_TIMEOUT(trainer.label("Label14")->text(), "1s", 2500);
+    trainer.stop()->click();
+    trainer.startDrill()->click(); // a new drill counts from zero again
+    QCOMPARE(trainer.label("Label14")->text(), "1s");
+    QTRY_COMPARE_WITH_TIMEOUT(trainer.label("Label14")->text(), "1s", 500);
+    QTRY_COMPARE_WITH_TIMEOUT(trainer.label("Label14")->text(), "2s", 2500);
+}
+
+void QuickLearningTest::leavingKeepsTheDrill()
+{
+    TrainerWindows trainer;
+    trainer.form2.setChooser(sequence({2, 0}));
+    trainer.beginDrill("lekce1");
+    trainer.answer()->setText("half typed");
+    trainer.leave()->click();
+
+    QVERIFY(trainer.form1.isVisible());
+    QVERIFY(!trainer.form2.isVisible());
+    QVERIFY(trainer.load()->isEnabled());
+    QVERIFY(trainer.name()->isEnabled());
+    // The drill is left as it was.
+    QVERIFY(trainer.timer()->isActive());
+    QVERIFY(trainer.ok()->isEnabled());
+    QVERIFY(trainer.stop()->isEnabled());
+    QCOMPARE(trainer.shownWord()->text(), "dům");
+
+    trainer.loadDictionary("lekce1");
+    trainer.start()->click();
+    QVERIFY(trainer.form2.isVisible());
+    QCOMPARE(trainer.shownWord()->text(), "dům");
+    QCOMPARE(trainer.answer()->text(), "half typed");
+}
+
+QTEST_MAIN(QuickLearningTest)
+#include "tst_quicklearning.moc"
