@@ -2,8 +2,10 @@
 #include "ui_Unit2.h"
 
 #include "Unit1.h"
+#include "answercheck.h"
 #include "application.h"
 #include "labels.h"
+#include "learnedlist.h"
 #include "ui_Unit1.h"
 #include "window.h"
 
@@ -11,6 +13,17 @@
 #include <QTimer>
 
 #include <chrono>
+
+using namespace AnswerCheck;
+
+namespace {
+const QColor rightColour(0, 128, 0);
+const QColor wrongColour(255, 0, 0);
+
+// Draws in a row that all found learned words before the draw checks whether any word is
+// left to find at all (a dictionary that repeats words may have none).
+constexpr int drawsBeforeFullCheck = 64;
+} // namespace
 
 TForm2::TForm2(TForm1 &form1, QWidget *parent)
     : QWidget(parent)
@@ -20,6 +33,7 @@ TForm2::TForm2(TForm1 &form1, QWidget *parent)
 {
     ui->setupUi(this);
     Platform::setupFixedWindow(this, Platform::TitleButtons::None);
+    m_learned = std::make_unique<LearnedList>(ui->ListBox2);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     setChooser(nullptr);
@@ -60,10 +74,15 @@ void TForm2::closeEvent(QCloseEvent *event)
 
 void TForm2::drawWord()
 {
-    Ui::TForm1 &selection = m_form1.controls();
-    const int n = Platform::counterValue(selection.Label6);
+    const int n = Platform::counterValue(m_form1.controls().Label6);
     m_drawnIndex = n > 0 ? m_chooser(n) : 0;
     m_direction = m_chooser(2);
+    showDrawnWord();
+}
+
+void TForm2::showDrawnWord()
+{
+    Ui::TForm1 &selection = m_form1.controls();
     Platform::ListBox *list = m_direction == 0 ? selection.ListBox1 : selection.ListBox2;
     Platform::setCaption(ui->Label2, list->item(m_drawnIndex));
 }
@@ -110,4 +129,106 @@ void TForm2::Timer1Timer()
 }
 
 // OK: the answer check.
-void TForm2::Button3Click() {}
+void TForm2::Button3Click()
+{
+    Ui::TForm1 &selection = m_form1.controls();
+    Platform::ListBox *asked = m_direction == 0 ? selection.ListBox1 : selection.ListBox2;
+    Platform::ListBox *other = m_direction == 0 ? selection.ListBox2 : selection.ListBox1;
+    const QString A = ui->Edit1->text();
+    const QString S = ui->Label2->text();
+    // Read first: an index beyond a smaller dictionary ends the check before anything changes.
+    const QString W = asked->item(m_drawnIndex);
+    const QString E = other->item(m_drawnIndex);
+    const int n = Platform::counterValue(selection.Label6);
+    const qsizetype C = selection.ListBox1->count();
+
+    // 1. Verdict
+    const Verdict verdict = judge(A, W, E);
+    Platform::setCaption(ui->Label17, verdictText(verdict));
+
+    // 2. Tally
+    switch (verdict) {
+    case Verdict::Right:
+        Platform::setFontColour(ui->Label17, rightColour);
+        Platform::incrementCounter(ui->Label8);
+        m_learned->append(W);
+        break;
+    case Verdict::Wrong:
+        Platform::setFontColour(ui->Label17, wrongColour);
+        Platform::incrementCounter(ui->Label9);
+        ui->ListBox1->append(QStringLiteral("Špatně: ") + A + QStringLiteral(" neznamená ") + S);
+        ui->ListBox1->append(QStringLiteral("Správně má být: ") + E);
+        break;
+    case Verdict::Unanswered:
+        Platform::setFontColour(ui->Label17, wrongColour);
+        Platform::incrementCounter(ui->Label10);
+        ui->ListBox1->append(QStringLiteral("Npřeloženo slovo: ") + S);
+        ui->ListBox1->append(QStringLiteral("Správně má být: ") + E);
+        break;
+    }
+
+    // 3. Every answer counts.
+    Platform::incrementCounter(ui->Label11);
+
+    // 4. Knowledge
+    Platform::setCaption(ui->Label16,
+                         QString::number(knowledgePercent(m_learned->count() - 1, C)) + u'%');
+
+    // 5. Next word
+    drawNextWord(n, C);
+
+    // 6. Exhaustion. Words kept from an earlier drill or dictionary can take the learned
+    // list past the dictionary's size, so the test is "at least".
+    if (m_learned->count() - 1 >= C) {
+        ui->Button3->setEnabled(false);
+        ui->Button4->setEnabled(false);
+        ui->Button2->setEnabled(true);
+        Platform::showMessage(
+            QStringLiteral("Slovní zásoba vyčerpána, tvé znalosti jsou maximální."));
+    }
+
+    // 7.
+    ui->Edit1->clear();
+}
+
+// Draws words until one is not yet learned, every word is learned, or the knowledge is full.
+void TForm2::drawNextWord(int wordCount, qsizetype entries)
+{
+    const qsizetype L = m_learned->count();
+    const qsizetype limit = searchLimit(L, wordCount);
+    for (int draws = 1;; ++draws) {
+        drawWord();
+        const bool found = m_learned->containsWithin(ui->Label2->text(), limit);
+        Platform::setCaption(ui->Label19,
+                             found ? QStringLiteral("Nalezeno") : QStringLiteral("Nenalezeno"));
+        if (!found)
+            return;
+        if (L == entries)
+            return;
+        if (knowledgePercent(L - 1, entries) >= 100)
+            return;
+        if (draws == drawsBeforeFullCheck) {
+            pickUnlearnedWord(wordCount, limit);
+            return;
+        }
+    }
+}
+
+// Ends a long draw at once: picks one of the words that are not learned, each as likely as
+// further draws would make it, or keeps the word drawn last when there is none.
+void TForm2::pickUnlearnedWord(int wordCount, qsizetype limit)
+{
+    Ui::TForm1 &selection = m_form1.controls();
+    QList<QPair<int, int>> unlearned; // index, direction
+    for (int index = 0; index < wordCount; ++index) {
+        if (!m_learned->containsWithin(selection.ListBox1->item(index), limit))
+            unlearned.append({index, 0});
+        if (!m_learned->containsWithin(selection.ListBox2->item(index), limit))
+            unlearned.append({index, 1});
+    }
+    if (unlearned.isEmpty())
+        return;
+    std::tie(m_drawnIndex, m_direction) = unlearned.at(m_chooser(int(unlearned.size())));
+    showDrawnWord();
+    Platform::setCaption(ui->Label19, QStringLiteral("Nenalezeno"));
+}

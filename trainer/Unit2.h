@@ -9,6 +9,7 @@
 namespace Ui {
 class TForm2;
 }
+class LearnedList;
 class QTimer;
 class TForm1;
 
@@ -37,10 +38,14 @@ private:
     void Timer1Timer();
 
     void drawWord();
+    void drawNextWord(int wordCount, qsizetype entries);
+    void pickUnlearnedWord(int wordCount, qsizetype limit);
+    void showDrawnWord();
 
     std::unique_ptr<Ui::TForm2> ui;
     TForm1 &m_form1;
     QTimer *Timer1;
+    std::unique_ptr<LearnedList> m_learned;
 
     // The drill's state beside its controls, kept for the whole run.
     int m_drawnIndex = 0;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace Platform {
+class ListBox;
+}
+
+// The learned list as the user sees it (a list box), with an index of the first position
+// of each text in it, so that finding a word costs the same at any length of the list.
+// Every append goes through here, so the index keeps in step with the list box.
+class LearnedList
+{
+public:
+    // Takes over the list box with the entries it holds.
+    explicit LearnedList(Platform::ListBox *list);
+
+    void append(const QString &word);
+    qsizetype count() const;
+
+    // Whether `word` stands among the first `limit` entries.
+    bool containsWithin(const QString &word, qsizetype limit) const;
+
+private:
+    void remember(const QString &word, qsizetype position);
+
+    Platform::ListBox *m_list;
+    QHash<QString, qsizetype> m_firstPosition;
+};
