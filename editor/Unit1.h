@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+// The editor's classes live in a namespace of their own, so that they never meet the
+// trainer's windows of the same names when both are linked into one program.
+namespace Editor {
+
+namespace Ui {
+class TForm1;
+}
+class TForm2;
+
+// The action window: chooses between editing a dictionary and creating a new one, and
+// fills and shows the editing window.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    void setEditingWindow(TForm2 *form2) { m_form2 = form2; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Button1Click();
+
+    std::unique_ptr<Ui::TForm1> ui;
+    TForm2 *m_form2 = nullptr;
+};
+
+} // namespace Editor

@@ -1,0 +1,123 @@
+#include "Unit2.h"
+#include "ui_Unit2.h"
+
+#include "application.h"
+#include "codepage.h"
+#include "dictionaryfile.h"
+#include "memo.h"
+#include "texts.h"
+#include "window.h"
+
+#include <QCloseEvent>
+
+namespace Editor {
+
+namespace {
+// The lines of a word box that are saved: every line up to its last non-empty one, an
+// empty line in between as an empty word. A box without text still gives one empty word.
+QStringList savedLines(const QPlainTextEdit *memo)
+{
+    int count = Platform::memoLineCount(memo);
+    while (count > 1 && Platform::memoLine(memo, count - 1).isEmpty())
+        --count;
+    QStringList lines;
+    lines.reserve(count);
+    for (int k = 0; k < count; ++k)
+        lines.append(Platform::memoLine(memo, k));
+    return lines;
+}
+
+// The first character of a block that Windows-1250 cannot hold, or an empty string.
+QString firstUnencodable(const QString &language, const QStringList &words)
+{
+    QString character = CodePage::firstUnencodable(language);
+    for (qsizetype k = 0; character.isEmpty() && k < words.size(); ++k)
+        character = CodePage::firstUnencodable(words.at(k));
+    return character;
+}
+
+void writeBlock(DictionaryWriter &file, const QString &language, const QStringList &words)
+{
+    file.writeLine(language);
+    for (const QString &word : words)
+        file.writeLine(word);
+    file.writeLine(terminatorLine);
+}
+} // namespace
+
+TForm2::TForm2(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TForm2>())
+{
+    ui->setupUi(this);
+    Platform::setupFixedWindow(this, Platform::TitleButtons::None);
+    connect(ui->Button1, &QPushButton::clicked, this,
+            Platform::guarded(this, &TForm2::Button1Click));
+    connect(ui->Button2, &QPushButton::clicked, this,
+            Platform::guarded(this, &TForm2::Button2Click));
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    // The window has no close button and is left through "Uložit" or "Zrušit"; only the
+    // program's own end (a close that the window system did not send) closes it.
+    if (event->spontaneous())
+        event->ignore();
+    else
+        event->accept();
+}
+
+// Save ("Uložit")
+void TForm2::Button1Click()
+{
+    const QString name = ui->Edit1->text();
+    const QString firstLanguage = ui->Edit2->text();
+    const QString secondLanguage = ui->Edit3->text();
+    bool missing = false;
+    if (name.isEmpty()) {
+        Platform::showMessage(Texts::noDictionaryName());
+        missing = true;
+    }
+    if (firstLanguage.isEmpty()) {
+        Platform::showMessage(QStringLiteral("Nezadán první název jazyka!"));
+        missing = true;
+    }
+    if (secondLanguage.isEmpty()) {
+        Platform::showMessage(QStringLiteral("Nezadán druhý název jazyka!"));
+        missing = true;
+    }
+    if (missing)
+        return;
+
+    const QStringList firstWords = savedLines(ui->memo1);
+    const QStringList secondWords = savedLines(ui->Memo2);
+    // A character without a byte in the code page would be written as Ctrl-Z, which ends
+    // the file for every reader: refuse before anything is written. The name is a file
+    // name, not file content, and may hold any character.
+    QString unencodable = firstUnencodable(firstLanguage, firstWords);
+    if (unencodable.isEmpty())
+        unencodable = firstUnencodable(secondLanguage, secondWords);
+    if (!unencodable.isEmpty()) {
+        Platform::showMessage(Texts::cannotEncode(unencodable) + QLatin1Char('.'));
+        return;
+    }
+
+    // The old dictionary is replaced only when the new one is complete.
+    DictionaryWriter file(dictionaryPath(name));
+    writeBlock(file, firstLanguage, firstWords);
+    writeBlock(file, secondLanguage, secondWords);
+    file.close();
+    hide();
+    Platform::showMessage(QStringLiteral("Slovník s názvem: ") + name +
+                          QStringLiteral(" byl úspěšně uložen."));
+}
+
+// Cancel ("Zrušit"): the fields keep their contents until the next OK clears them.
+void TForm2::Button2Click()
+{
+    hide();
+}
+
+} // namespace Editor

@@ -1,0 +1,18 @@
+#include "editorapp.h"
+
+#include "application.h"
+
+namespace EditorApp {
+
+QString title()
+{
+    return QStringLiteral("Memorka 2.0 [Editor slovníků]");
+}
+
+void initialise()
+{
+    Platform::setProgramTitle(title());
+    Platform::installFontSubstitutions();
+}
+
+} // namespace EditorApp

@@ -1,0 +1,19 @@
+#include "Unit1.h"
+#include "Unit2.h"
+#include "editorapp.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    EditorApp::initialise();
+
+    // The action window is the main window; the editing window starts hidden.
+    Editor::TForm1 Form1;
+    Editor::TForm2 Form2;
+    Form1.setEditingWindow(&Form2);
+
+    Form1.show();
+    return application.exec();
+}

@@ -1,0 +1,844 @@
+#include "Unit1.h"
+#include "Unit2.h"
+#include "editorapp.h"
+#include "fileerror.h"
+#include "memo.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <cerrno>
+#include <csignal>
+#include <iterator>
+#include <optional>
+#include <sys/resource.h>
+
+namespace {
+
+// The editor's two windows as start-up makes them.
+struct EditorWindows
+{
+    ::Editor::TForm1 form1;
+    ::Editor::TForm2 form2;
+
+    EditorWindows()
+    {
+        form1.setEditingWindow(&form2);
+        form1.show();
+    }
+
+    template <typename Control> Control *control(QWidget &form, const char *name)
+    {
+        Control *found = form.findChild<Control *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s in %s", name, qPrintable(form.objectName()));
+        return found;
+    }
+
+    QLineEdit *actionName() { return control<QLineEdit>(form1, "Edit1"); }
+    QRadioButton *editExisting() { return control<QRadioButton>(form1, "RadioButton1"); }
+    QRadioButton *createNew() { return control<QRadioButton>(form1, "RadioButton2"); }
+    QPushButton *ok() { return control<QPushButton>(form1, "Button1"); }
+
+    QLineEdit *name() { return control<QLineEdit>(form2, "Edit1"); }
+    QLineEdit *firstLanguage() { return control<QLineEdit>(form2, "Edit2"); }
+    QLineEdit *secondLanguage() { return control<QLineEdit>(form2, "Edit3"); }
+    QPlainTextEdit *firstWords() { return control<QPlainTextEdit>(form2, "memo1"); }
+    QPlainTextEdit *secondWords() { return control<QPlainTextEdit>(form2, "Memo2"); }
+    QPushButton *save() { return control<QPushButton>(form2, "Button1"); }
+    QPushButton *cancel() { return control<QPushButton>(form2, "Button2"); }
+
+    void open(const QString &dictionary)
+    {
+        QTest::mouseClick(editExisting(), Qt::LeftButton);
+        actionName()->setText(dictionary);
+        QTest::mouseClick(ok(), Qt::LeftButton);
+    }
+
+    void createEmpty()
+    {
+        QTest::mouseClick(createNew(), Qt::LeftButton);
+        QTest::mouseClick(ok(), Qt::LeftButton);
+    }
+
+    void fill(const QString &dictionary, const QString &first, const QStringList &firstLines,
+              const QString &second, const QStringList &secondLines)
+    {
+        name()->setText(dictionary);
+        firstLanguage()->setText(first);
+        secondLanguage()->setText(second);
+        firstWords()->setPlainText(firstLines.join(QLatin1Char('\n')));
+        secondWords()->setPlainText(secondLines.join(QLatin1Char('\n')));
+    }
+
+    // The editing window's contents: name, languages, then the lines of both boxes.
+    QStringList contents()
+    {
+        return {name()->text(), firstLanguage()->text(), secondLanguage()->text(),
+                lines(firstWords()).join(QLatin1Char('|')),
+                lines(secondWords()).join(QLatin1Char('|'))};
+    }
+
+    static QStringList lines(const QPlainTextEdit *memo)
+    {
+        QStringList result;
+        for (int k = 0; k < Platform::memoLineCount(memo); ++k)
+            result.append(Platform::memoLine(memo, k));
+        return result;
+    }
+};
+
+// Lets the process write files of at most `bytes` bytes; a longer write fails with EFBIG
+// instead of killing the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+        : m_handler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        m_active = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_previous{};
+    void (*m_handler)(int);
+    bool m_active = false;
+};
+
+// Types the text into the control key by key, as a user does; a line break is Return.
+void type(QWidget *control, const QString &text)
+{
+    for (const QChar character : text) {
+        if (character == QLatin1Char('\n'))
+            QTest::keyClick(control, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+    }
+}
+
+// The controls that Tab reaches one after the other, starting at `first`.
+QList<QWidget *> tabOrder(QWidget *first, qsizetype count)
+{
+    QList<QWidget *> order{first};
+    for (QWidget *widget = first->nextInFocusChain(); order.size() < count && widget != first;
+         widget = widget->nextInFocusChain()) {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            order.append(widget);
+    }
+    return order;
+}
+
+QString savedMessage(const QString &name)
+{
+    return QStringLiteral("Slovník s názvem: ") + name + QStringLiteral(" byl úspěšně uložen.");
+}
+
+QByteArray sampleDictionary()
+{
+    QFile file(QStringLiteral(MEMORKA_SOURCE_DIR "/sample/slovnik/lekce1.vcb"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read the sample dictionary");
+    return file.readAll();
+}
+
+QStringList numberedWords(const QString &prefix, int count)
+{
+    QStringList words;
+    for (int k = 0; k < count; ++k)
+        words.append(prefix + QString::number(k));
+    return words;
+}
+
+} // namespace
+
+class TestEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { EditorApp::initialise(); }
+
+    void startUp();
+    void controls_data();
+    void controls();
+    void wordBoxes();
+
+    void editExisting_data();
+    void editExisting();
+    void editFailure_data();
+    void editFailure();
+    void createNewClearsEverything();
+    void editingWindowIsNotModal();
+
+    void saveMessages_data();
+    void saveMessages();
+    void saveWritesBytes_data();
+    void saveWritesBytes();
+    void saveHidesThenConfirms();
+    void saveReplacesWithoutQuestion();
+    void saveFailureKeepsOldFile_data();
+    void saveFailureKeepsOldFile();
+    void saveRefusesUnencodable_data();
+    void saveRefusesUnencodable();
+    void nameIsNotLimitedToCodePage();
+    void cancelKeepsContentsUntilNextOk();
+    void closeRequestLeavesEditingWindowOpen();
+
+    void loadAndSaveKeepsBytes_data();
+    void loadAndSaveKeepsBytes();
+};
+
+void TestEditor::startUp()
+{
+    EditorWindows editor;
+    QCOMPARE(Platform::programTitle(), QStringLiteral("Memorka 2.0 [Editor slovníků]"));
+    QVERIFY(editor.form1.isVisible());
+    QVERIFY(!editor.form2.isVisible());
+    QCOMPARE(editor.form1.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(editor.form2.objectName(), QStringLiteral("Form2"));
+    QCOMPARE(editor.form1.windowTitle(), QStringLiteral("Memorka 2.0 [Editor slovníků]"));
+    QCOMPARE(editor.form2.windowTitle(), QStringLiteral("Memorka 2.0 [Editování slovníku]"));
+    QCOMPARE(editor.form1.size(), QSize(283, 191));
+    QCOMPARE(editor.form2.size(), QSize(306, 236));
+    QCOMPARE(editor.form1.minimumSize(), editor.form1.maximumSize());
+    QCOMPARE(editor.form2.minimumSize(), editor.form2.maximumSize());
+    QCOMPARE(editor.form1.pos(), QPoint(213, 166));
+    QCOMPARE(editor.form2.pos(), QPoint(363, 250));
+
+    // The close button brings the system menu with it; the editing window has neither.
+    const Qt::WindowFlags buttons = Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                                    Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint;
+    QCOMPARE(editor.form1.windowFlags() & buttons,
+             Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    QCOMPARE(editor.form2.windowFlags() & (buttons | Qt::WindowSystemMenuHint), Qt::WindowFlags());
+
+    for (QWidget *form : std::initializer_list<QWidget *>{&editor.form1, &editor.form2}) {
+        QCOMPARE(form->palette().color(QPalette::Window), form->palette().color(QPalette::Button));
+        for (QWidget *widget : form->findChildren<QWidget *>()) {
+            widget->ensurePolished();
+            QCOMPARE(widget->font().family(), QStringLiteral("MS Sans Serif"));
+            QCOMPARE(widget->font().pixelSize(), 11);
+        }
+    }
+    QVERIFY(!editor.ok()->isDefault() && !editor.ok()->autoDefault());
+    QVERIFY(!editor.save()->autoDefault() && !editor.cancel()->autoDefault());
+}
+
+void TestEditor::controls_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parentName");
+    QTest::addColumn<QByteArray>("className");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+
+    const QByteArray label = "QLabel", edit = "QLineEdit", button = "QPushButton",
+                     radio = "QRadioButton", memo = "QPlainTextEdit";
+    const QString form1 = QStringLiteral("Form1"), form2 = QStringLiteral("Form2"),
+                  group = QStringLiteral("GroupBox1");
+    QTest::addRow("Form1 GroupBox1")
+        << 1 << group << form1 << QByteArray("QGroupBox") << QRect(0, 0, 281, 129) << "Akce";
+    QTest::addRow("Form1 RadioButton1")
+        << 1 << "RadioButton1" << group << radio << QRect(8, 24, 113, 17) << "Editovat slovník";
+    QTest::addRow("Form1 Label2") << 1 << "Label2" << group << label << QRect(16, 40, 77, 13)
+                                  << "Název slovníku:";
+    QTest::addRow("Form1 RadioButton2") << 1 << "RadioButton2" << group << radio
+                                        << QRect(8, 88, 129, 17) << "Vytvořit nový slovník";
+    QTest::addRow("Form1 Edit1") << 1 << "Edit1" << form1 << edit << QRect(16, 56, 257, 21)
+                                 << "Lekce1";
+    QTest::addRow("Form1 Button1")
+        << 1 << "Button1" << form1 << button << QRect(216, 96, 57, 25) << "OK";
+    QTest::addRow("Form2 Label1") << 2 << "Label1" << form2 << label << QRect(8, 16, 77, 13)
+                                  << "Název slovníku:";
+    QTest::addRow("Form2 Edit1") << 2 << "Edit1" << form2 << edit << QRect(88, 8, 217, 21) << "";
+    QTest::addRow("Form2 Label2") << 2 << "Label2" << form2 << label << QRect(8, 40, 55, 13)
+                                  << "První jazyk:";
+    QTest::addRow("Form2 Edit2") << 2 << "Edit2" << form2 << edit << QRect(8, 56, 113, 21) << "";
+    QTest::addRow("Form2 Label3") << 2 << "Label3" << form2 << label << QRect(168, 40, 58, 13)
+                                  << "Druhý jazyk:";
+    QTest::addRow("Form2 Edit3") << 2 << "Edit3" << form2 << edit << QRect(168, 56, 113, 21) << "";
+    QTest::addRow("Form2 memo1") << 2 << "memo1" << form2 << memo << QRect(8, 80, 137, 89) << "";
+    QTest::addRow("Form2 Memo2") << 2 << "Memo2" << form2 << memo << QRect(168, 80, 137, 89) << "";
+    QTest::addRow("Form2 Button1")
+        << 2 << "Button1" << form2 << button << QRect(8, 184, 137, 49) << "Uložit";
+    QTest::addRow("Form2 Button2")
+        << 2 << "Button2" << form2 << button << QRect(248, 184, 57, 49) << "Zrušit";
+}
+
+void TestEditor::controls()
+{
+    QFETCH(int, form);
+    QFETCH(QString, name);
+    QFETCH(QString, parentName);
+    QFETCH(QByteArray, className);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+
+    EditorWindows editor;
+    QWidget &window = form == 1 ? static_cast<QWidget &>(editor.form1) : editor.form2;
+    QWidget *widget = window.findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(QByteArray(widget->metaObject()->className()), className);
+    QCOMPARE(widget->parentWidget()->objectName(), parentName);
+    if (className == "QLabel")
+        QCOMPARE(widget->pos(), geometry.topLeft()); // labels size themselves to their text
+    else
+        QCOMPARE(widget->geometry(), geometry);
+
+    if (auto *labelWidget = qobject_cast<QLabel *>(widget))
+        QCOMPARE(labelWidget->text(), text);
+    else if (auto *editWidget = qobject_cast<QLineEdit *>(widget))
+        QCOMPARE(editWidget->text(), text);
+    else if (auto *buttonWidget = qobject_cast<QAbstractButton *>(widget))
+        QCOMPARE(buttonWidget->text(), text);
+    else if (auto *groupWidget = qobject_cast<QGroupBox *>(widget))
+        QCOMPARE(groupWidget->title(), text);
+    else if (auto *memoWidget = qobject_cast<QPlainTextEdit *>(widget))
+        QCOMPARE(memoWidget->document()->isEmpty(), text.isEmpty());
+}
+
+void TestEditor::wordBoxes()
+{
+    EditorWindows editor;
+    QVERIFY(!editor.editExisting()->isChecked());
+    QVERIFY(editor.createNew()->isChecked());
+    for (QPlainTextEdit *memo : {editor.firstWords(), editor.secondWords()}) {
+        QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(memo->tabChangesFocus());
+    }
+
+    // A line wrapped on screen is still one line of the box.
+    editor.createEmpty();
+    const QString longWord = QStringLiteral("velmi dlouhé slovo ").repeated(10);
+    type(editor.firstWords(), longWord);
+    QCOMPARE(Platform::memoLineCount(editor.firstWords()), 1);
+    QVERIFY(editor.firstWords()->document()->firstBlock().layout()->lineCount() > 1);
+    QCOMPARE(Platform::memoLine(editor.firstWords(), 0), longWord);
+
+    // The tab order runs through the fields, the boxes and the buttons.
+    const QList<QWidget *> editingOrder = {
+        editor.name(),        editor.firstLanguage(), editor.secondLanguage(), editor.firstWords(),
+        editor.secondWords(), editor.save(),          editor.cancel()};
+    QCOMPARE(tabOrder(editingOrder.first(), editingOrder.size()), editingOrder);
+    const QList<QWidget *> actionOrder = {editor.editExisting(), editor.createNew(),
+                                          editor.actionName(), editor.ok()};
+    QCOMPARE(tabOrder(actionOrder.first(), actionOrder.size()), actionOrder);
+}
+
+void TestEditor::editExisting_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected"); // languages, then the lines of both boxes
+
+    QTest::addRow("languages and words")
+        << dictionaryBytes(
+               {"Čeština", "pes", "kočka", "dům", "---", "English", "dog", "cat", "house", "---"})
+        << QStringList{"Čeština", "English", "pes|kočka|dům", "dog|cat|house"};
+    QTest::addRow("word with spaces")
+        << dictionaryBytes({"Česky", "dobré ráno", "---", "Anglicky", "good morning", "---"})
+        << QStringList{"Česky", "Anglicky", "dobré ráno", "good morning"};
+    QTest::addRow("no words") << dictionaryBytes({"Česky", "---", "Anglicky", "---"})
+                              << QStringList{"Česky", "Anglicky", "", ""};
+    QTest::addRow("empty words") << dictionaryBytes({"A", "", "x", "", "---", "B", "", "---"})
+                                 << QStringList{"A", "B", "|x|", ""};
+    QTest::addRow("LF line ends") << QByteArray("A\nx\ny\n---\nB\nu\nv\n---\n")
+                                  << QStringList{"A", "B", "x|y", "u|v"};
+    QTest::addRow("second block longer")
+        << dictionaryBytes({"A", "x", "---", "B", "u", "v", "w", "---"})
+        << QStringList{"A", "B", "x", "u|v|w"};
+    QTest::addRow("file ends in the first block")
+        << QByteArray("A\r\nx\r\ny") << QStringList{"A", "", "x|y", ""};
+    QTest::addRow("file ends in the second block")
+        << QByteArray("A\r\nx\r\n---\r\nB\r\nu\r\n") << QStringList{"A", "B", "x", "u"};
+    QTest::addRow("Ctrl-Z ends the file")
+        << QByteArray("A\r\nx\r\n---\r\nB\r\nu\x1a\r\nv\r\n---\r\n")
+        << QStringList{"A", "B", "x", "u"};
+    QTest::addRow("lines after the second terminator")
+        << dictionaryBytes({"A", "x", "---", "B", "u", "---", "extra", "---"})
+        << QStringList{"A", "B", "x", "u"};
+}
+
+void TestEditor::editExisting()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+
+    WorkFolder folder;
+    MessageRecorder recorder;
+    folder.writeDictionary(QStringLiteral("Lekce 2"), bytes);
+    EditorWindows editor;
+    editor.createEmpty();
+    editor.fill(QStringLiteral("old"), QStringLiteral("old"), {"old"}, QStringLiteral("old"),
+                {"old"});
+
+    editor.open(QStringLiteral("Lekce 2"));
+    QVERIFY(recorder.entries().isEmpty());
+    QVERIFY(editor.form2.isVisible());
+    QVERIFY(editor.form1.isVisible());
+    QCOMPARE(editor.contents(), QStringList{"Lekce 2"} + expected);
+}
+
+void TestEditor::editFailure_data()
+{
+    QTest::addColumn<bool>("withFolder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("error");
+
+    QTest::addRow("missing file") << true << "chybí"
+                                  << "File not found.";
+    QTest::addRow("empty name") << true << ""
+                                << "File not found.";
+    QTest::addRow("missing folder") << false << "lekce1"
+                                    << "Invalid filename.";
+}
+
+void TestEditor::editFailure()
+{
+    QFETCH(bool, withFolder);
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+
+    WorkFolder folder(withFolder);
+    MessageRecorder recorder;
+    EditorWindows editor;
+    editor.createEmpty();
+    editor.fill(QStringLiteral("old"), QStringLiteral("old"), {"old"}, QStringLiteral("old"),
+                {"old"});
+
+    editor.open(name);
+    QCOMPARE(recorder.errors(), QStringList{error});
+    QVERIFY(recorder.messages().isEmpty());
+    QVERIFY(editor.form2.isVisible());
+    QCOMPARE(editor.contents(), (QStringList{name, "", "", "", ""}));
+}
+
+void TestEditor::createNewClearsEverything()
+{
+    WorkFolder folder;
+    MessageRecorder recorder;
+    folder.writeDictionary(QStringLiteral("Lekce1"),
+                           dictionaryBytes({"A", "x", "---", "B", "u", "---"}));
+    EditorWindows editor;
+    editor.open(QStringLiteral("Lekce1"));
+    QCOMPARE(editor.contents(), (QStringList{"Lekce1", "A", "B", "x", "u"}));
+
+    editor.actionName()->setText(QStringLiteral("nový"));
+    editor.createEmpty();
+    QVERIFY(recorder.entries().isEmpty());
+    QVERIFY(editor.form2.isVisible());
+    QCOMPARE(editor.contents(), (QStringList{"", "", "", "", ""}));
+}
+
+void TestEditor::editingWindowIsNotModal()
+{
+    WorkFolder folder;
+    MessageRecorder recorder;
+    EditorWindows editor;
+    editor.createEmpty();
+    QVERIFY(editor.form2.isVisible());
+    QCOMPARE(editor.form2.windowModality(), Qt::NonModal);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(editor.form1.isEnabled());
+
+    // The action window stays usable: OK again clears and refills the editing window.
+    folder.writeDictionary(QStringLiteral("Lekce1"),
+                           dictionaryBytes({"A", "x", "---", "B", "u", "---"}));
+    editor.name()->setText(QStringLiteral("rozepsaný"));
+    editor.open(QStringLiteral("Lekce1"));
+    QCOMPARE(editor.contents(), (QStringList{"Lekce1", "A", "B", "x", "u"}));
+}
+
+void TestEditor::saveMessages_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QStringList>("messages");
+
+    const QString noName = QStringLiteral("Nezadán název slovníku!");
+    const QString noFirst = QStringLiteral("Nezadán první název jazyka!");
+    const QString noSecond = QStringLiteral("Nezadán druhý název jazyka!");
+    QTest::addRow("all three empty") << ""
+                                     << ""
+                                     << "" << QStringList{noName, noFirst, noSecond};
+    QTest::addRow("name empty") << ""
+                                << "A"
+                                << "B" << QStringList{noName};
+    QTest::addRow("first language empty") << "n"
+                                          << ""
+                                          << "B" << QStringList{noFirst};
+    QTest::addRow("second language empty") << "n"
+                                           << "A"
+                                           << "" << QStringList{noSecond};
+    QTest::addRow("both languages empty") << "n"
+                                          << ""
+                                          << "" << QStringList{noFirst, noSecond};
+}
+
+void TestEditor::saveMessages()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QStringList, messages);
+
+    WorkFolder folder;
+    MessageRecorder recorder;
+    EditorWindows editor;
+    editor.createEmpty();
+    editor.fill(name, first, {"x"}, second, {"u"});
+    QTest::mouseClick(editor.save(), Qt::LeftButton);
+
+    QCOMPARE(recorder.messages(), messages);
+    QVERIFY(recorder.errors().isEmpty());
+    QVERIFY(folder.dictionaryFolderEntries().isEmpty());
+    QVERIFY(editor.form2.isVisible());
+    QCOMPARE(editor.contents(), (QStringList{name, first, second, "x", "u"}));
+}
+
+void TestEditor::saveWritesBytes_data()
+{
+    QTest::addColumn<QStringList>("firstLines");
+    QTest::addColumn<QStringList>("secondLines");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::addRow("three words each, ten lines")
+        << QStringList{"pes", "kočka", "dům"} << QStringList{"dog", "cat", "house"}
+        << QByteArray("\xc8"
+                      "esky\r\npes\r\nko\xe8ka\r\nd\xf9m\r\n---\r\n"
+                      "Anglicky\r\ndog\r\ncat\r\nhouse\r\n---\r\n");
+    QTest::addRow("empty boxes, six lines")
+        << QStringList{} << QStringList{}
+        << QByteArray("\xc8"
+                      "esky\r\n\r\n---\r\nAnglicky\r\n\r\n---\r\n");
+    QTest::addRow("Czech letters")
+        << QStringList{"příliš žluťoučký kůň", "úpěl ďábelské ódy"}
+        << QStringList{"ŘŠČŽÝÁÍÉÚŮĎŤŇĚ", "„uvozovky“ – pomlčka"}
+        << QByteArray("\xc8"
+                      "esky\r\np\xf8\xedli\x9a \x9elu\x9dou\xe8k\xfd k\xf9\xf2\r\n"
+                      "\xfap\xecl \xef\xe1"
+                      "belsk\xe9 \xf3"
+                      "dy\r\n---\r\nAnglicky\r\n"
+                      "\xd8\x8a\xc8\x8e\xdd\xc1\xcd\xc9\xda\xd9\xcf\x8d\xd2\xcc\r\n"
+                      "\x84uvozovky\x93 \x96 poml\xe8ka\r\n---\r\n");
+    QTest::addRow("empty line in the middle is an empty word")
+        << QStringList{"a", "", "b"} << QStringList{"x", "y", "z"}
+        << QByteArray("\xc8"
+                      "esky\r\na\r\n\r\nb\r\n---\r\nAnglicky\r\nx\r\ny\r\nz\r\n---\r\n");
+    QTest::addRow("trailing empty lines are not saved")
+        << QStringList{"a", "b", "", ""} << QStringList{"", "", ""}
+        << QByteArray("\xc8"
+                      "esky\r\na\r\nb\r\n---\r\nAnglicky\r\n\r\n---\r\n");
+    QTest::addRow("second box longer than the first")
+        << QStringList{"a"} << QStringList{"x", "y", "z"}
+        << QByteArray("\xc8"
+                      "esky\r\na\r\n---\r\nAnglicky\r\nx\r\ny\r\nz\r\n---\r\n");
+    QTest::addRow("spaces and no-break spaces kept")
+        << QStringList{QStringLiteral(" a\u00a0b "), "\t"} << QStringList{"x y"}
+        << QByteArray("\xc8"
+                      "esky\r\n a\xa0"
+                      "b \r\n\t\r\n---\r\nAnglicky\r\nx y\r\n---\r\n");
+    QTest::addRow("long wrapped line is one word")
+        << QStringList{QString(300, QLatin1Char('w'))} << QStringList{"x"}
+        << QByteArray("\xc8"
+                      "esky\r\n") +
+               QByteArray(300, 'w') + QByteArray("\r\n---\r\nAnglicky\r\nx\r\n---\r\n");
+}
+
+void TestEditor::saveWritesBytes()
+{
+    QFETCH(QStringList, firstLines);
+    QFETCH(QStringList, secondLines);
+    QFETCH(QByteArray, expected);
+
+    WorkFolder folder;
+    MessageRecorder recorder;
+    EditorWindows editor;
+    editor.createEmpty();
+    editor.fill(QStringLiteral("Lekce 3"), QStringLiteral("Česky"), firstLines,
+                QStringLiteral("Anglicky"), secondLines);
+    QTest::mouseClick(editor.save(), Qt::LeftButton);
+
+    QVERIFY(recorder.errors().isEmpty());
+    QCOMPARE(recorder.messages(), QStringList{savedMessage(QStringLiteral("Lekce 3"))});
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"Lekce 3.vcb"});
+    QCOMPARE(folder.readDictionary(QStringLiteral("Lekce 3")), expected);
+    QVERIFY(!editor.form2.isVisible());
+}
+
+void TestEditor::saveHidesThenConfirms()
+{
+    WorkFolder folder;
+    EditorWindows editor;
+    QStringList seen;
+    const Platform::MessageSink previous =
+        Platform::setMessageSink([&](Platform::MessageKind, const QString &text) {
+            seen.append(text + (editor.form2.isVisible() ? " (shown)" : " (hidden)"));
+        });
+    editor.createEmpty();
+    // Typed as a user types: words line by line.
+    type(editor.name(), QStringLiteral("zvířata"));
+    type(editor.firstLanguage(), QStringLiteral("Česky"));
+    type(editor.secondLanguage(), QStringLiteral("Německy"));
+    type(editor.firstWords(), QStringLiteral("kůň\nmyš"));
+    type(editor.secondWords(), QStringLiteral("das Pferd\ndie Maus"));
+    QTest::mouseClick(editor.save(), Qt::LeftButton);
+    Platform::setMessageSink(previous);
+
+    QCOMPARE(seen, QStringList{savedMessage(QStringLiteral("zvířata")) + " (hidden)"});
+    QCOMPARE(
+        folder.readDictionary(QStringLiteral("zvířata")),
+        dictionaryBytes({"Česky", "kůň", "myš", "---", "Německy", "das Pferd", "die Maus", "---"}));
+}
+
+void TestEditor::saveReplacesWithoutQuestion()
+{
+    WorkFolder folder;
+    MessageRecorder recorder;
+    folder.writeDictionary(
+        QStringLiteral("Lekce1"),
+        dictionaryBytes({"Staré", "a", "b", "c", "d", "---", "Old", "1", "2", "3", "4", "---"}));
+    EditorWindows editor;
+    editor.createEmpty();
+    editor.fill(QStringLiteral("Lekce1"), QStringLiteral("Nové"), {"x"}, QStringLiteral("New"),
+                {"y"});
+    QTest::mouseClick(editor.save(), Qt::LeftButton);
+
+    QCOMPARE(recorder.entries().size(), 1);
+    QCOMPARE(recorder.messages(), QStringList{savedMessage(QStringLiteral("Lekce1"))});
+    QCOMPARE(folder.readDictionary(QStringLiteral("Lekce1")),
+             dictionaryBytes({"Nové", "x", "---", "New", "y", "---"}));
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"Lekce1.vcb"});
+}
+
+void TestEditor::saveFailureKeepsOldFile_data()
+{
+    QTest::addColumn<bool>("withFolder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("limit"); // file size limit in bytes, 0 for none
+    QTest::addColumn<int>("words");
+    QTest::addColumn<QString>("error");
+
+    const QString tooLarge = fileErrorText(EFBIG) + QLatin1Char('.');
+    QTest::addRow("write fails at the end") << true << "Lekce1" << 100 << 50 << tooLarge;
+    QTest::addRow("write fails part way") << true << "Lekce1" << 100000 << 40000 << tooLarge;
+    QTest::addRow("missing folder") << false << "Lekce1" << 0 << 3 << "Invalid filename.";
+    QTest::addRow("name in a missing folder")
+        << true << "není/Lekce1" << 0 << 3 << "Invalid filename.";
+}
+
+void TestEditor::saveFailureKeepsOldFile()
+{
+    QFETCH(bool, withFolder);
+    QFETCH(QString, name);
+    QFETCH(int, limit);
+    QFETCH(int, words);
+    QFETCH(QString, error);
+
+    WorkFolder folder(withFolder);
+    MessageRecorder recorder;
+    const QByteArray old = dictionaryBytes({"Staré", "a", "---", "Old", "1", "---"});
+    if (withFolder)
+        folder.writeDictionary(QStringLiteral("Lekce1"), old);
+    EditorWindows editor;
+    editor.createEmpty();
+    const QStringList first = numberedWords(QStringLiteral("slovo"), words);
+    const QStringList second = numberedWords(QStringLiteral("word"), words);
+    editor.fill(name, QStringLiteral("Česky"), first, QStringLiteral("Anglicky"), second);
+    {
+        std::optional<FileSizeLimit> fileSizeLimit;
+        if (limit > 0) {
+            fileSizeLimit.emplace(rlim_t(limit));
+            QVERIFY(fileSizeLimit->active());
+        }
+        QTest::mouseClick(editor.save(), Qt::LeftButton);
+    }
+
+    QCOMPARE(recorder.errors(), QStringList{error});
+    QVERIFY(recorder.messages().isEmpty());
+    QVERIFY(editor.form2.isVisible());
+    QCOMPARE(editor.contents(),
+             (QStringList{name, "Česky", "Anglicky", first.join(QLatin1Char('|')),
+                          second.join(QLatin1Char('|'))}));
+    if (withFolder) {
+        QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"Lekce1.vcb"});
+        QCOMPARE(folder.readDictionary(QStringLiteral("Lekce1")), old);
+    }
+}
+
+void TestEditor::saveRefusesUnencodable_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QStringList>("firstLines");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QStringList>("secondLines");
+    QTest::addColumn<QString>("character");
+
+    const QString cyrillic = QStringLiteral("Русский");
+    QTest::addRow("first language")
+        << cyrillic << QStringList{"x"} << "B" << QStringList{"u"} << "Р";
+    QTest::addRow("second language")
+        << "A" << QStringList{"x"} << "中文" << QStringList{"u"} << "中";
+    QTest::addRow("first box, emoji") << "A" << QStringList{"x", QStringLiteral("smích 😀 ж")} << "B"
+                                      << QStringList{"u"} << QStringLiteral("😀");
+    QTest::addRow("second box") << "A" << QStringList{"x"} << "B"
+                                << QStringList{"u", "v", "€ ok", "ω"} << "ω";
+    QTest::addRow("first in file order")
+        << "A" << QStringList{"x", "ж"} << "ω" << QStringList{"u"} << "ж";
+    QTest::addRow("Ctrl-Z") << "A" << QStringList{QStringLiteral("x\x1a")} << "B"
+                            << QStringList{"u"} << QStringLiteral("\x1a");
+}
+
+void TestEditor::saveRefusesUnencodable()
+{
+    QFETCH(QString, first);
+    QFETCH(QStringList, firstLines);
+    QFETCH(QString, second);
+    QFETCH(QStringList, secondLines);
+    QFETCH(QString, character);
+
+    WorkFolder folder;
+    MessageRecorder recorder;
+    const QByteArray old = dictionaryBytes({"Staré", "a", "---", "Old", "1", "---"});
+    folder.writeDictionary(QStringLiteral("Lekce1"), old);
+    EditorWindows editor;
+    editor.createEmpty();
+    editor.fill(QStringLiteral("Lekce1"), first, firstLines, second, secondLines);
+    const QStringList before = editor.contents();
+    QTest::mouseClick(editor.save(), Qt::LeftButton);
+
+    QCOMPARE(recorder.messages(),
+             QStringList{"Znak „" + character + "“ nelze uložit v kódování Windows-1250."});
+    QVERIFY(recorder.errors().isEmpty());
+    QVERIFY(editor.form2.isVisible());
+    QCOMPARE(editor.contents(), before);
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"Lekce1.vcb"});
+    QCOMPARE(folder.readDictionary(QStringLiteral("Lekce1")), old);
+}
+
+void TestEditor::nameIsNotLimitedToCodePage()
+{
+    WorkFolder folder;
+    MessageRecorder recorder;
+    EditorWindows editor;
+    editor.createEmpty();
+    const QString name = QStringLiteral("Русский 😀");
+    editor.fill(name, QStringLiteral("Rusky"), {"da"}, QStringLiteral("Česky"), {"ano"});
+    QTest::mouseClick(editor.save(), Qt::LeftButton);
+
+    QCOMPARE(recorder.messages(), QStringList{savedMessage(name)});
+    QCOMPARE(folder.readDictionary(name),
+             dictionaryBytes({"Rusky", "da", "---", "Česky", "ano", "---"}));
+
+    // ...and it reads back under that name.
+    editor.open(name);
+    QCOMPARE(editor.contents(), (QStringList{name, "Rusky", "Česky", "da", "ano"}));
+}
+
+void TestEditor::cancelKeepsContentsUntilNextOk()
+{
+    WorkFolder folder;
+    MessageRecorder recorder;
+    EditorWindows editor;
+    editor.createEmpty();
+    editor.fill(QStringLiteral("n"), QStringLiteral("A"), {"x", "y"}, QStringLiteral("B"), {"u"});
+    QTest::mouseClick(editor.cancel(), Qt::LeftButton);
+
+    QVERIFY(!editor.form2.isVisible());
+    QVERIFY(recorder.entries().isEmpty());
+    QVERIFY(folder.dictionaryFolderEntries().isEmpty());
+    QCOMPARE(editor.contents(), (QStringList{"n", "A", "B", "x|y", "u"}));
+
+    editor.createEmpty();
+    QVERIFY(editor.form2.isVisible());
+    QCOMPARE(editor.contents(), (QStringList{"", "", "", "", ""}));
+}
+
+void TestEditor::closeRequestLeavesEditingWindowOpen()
+{
+    WorkFolder folder;
+    EditorWindows editor;
+    editor.createEmpty();
+    editor.fill(QStringLiteral("n"), QStringLiteral("A"), {"x"}, QStringLiteral("B"), {"u"});
+
+    // A close asked for by the window system (its close button or shortcut) is refused.
+    QCloseEvent request;
+    QSpontaneKeyEvent::setSpontaneous(&request);
+    QApplication::instance()->notify(&editor.form2, &request);
+    QVERIFY(!request.isAccepted());
+    QVERIFY(editor.form2.isVisible());
+    QCOMPARE(editor.contents(), (QStringList{"n", "A", "B", "x", "u"}));
+
+    // The program's own end still closes it, so that quitting is not blocked.
+    QVERIFY(editor.form2.close());
+    QVERIFY(!editor.form2.isVisible());
+}
+
+void TestEditor::loadAndSaveKeepsBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray sample = sampleDictionary();
+    QTest::addRow("lekce1") << sample << sample;
+    const QByteArray unassigned("Bajty\r\n\x81\x83\x88\x90\x98\r\n\xa0\xad\xff\r\n---\r\n"
+                                "Druh\xfd\r\n\x80\x8a\x9f\r\nx\r\n---\r\n");
+    QTest::addRow("unassigned and special bytes") << unassigned << unassigned;
+    const QByteArray inner("A\r\na\r\n\r\nb\r\n---\r\nB\r\n\r\n\r\nc\r\n---\r\n");
+    QTest::addRow("empty words inside") << inner << inner;
+    QTest::addRow("LF line ends become CR LF")
+        << QByteArray("A\nx\ny\n---\nB\nu\nv\n---\n")
+        << QByteArray("A\r\nx\r\ny\r\n---\r\nB\r\nu\r\nv\r\n---\r\n");
+    QTest::addRow("lone CR and what follows the end dropped")
+        << QByteArray("A\r\nx\ry\r\n---\r\nB\r\nu\r\n---\r\nnavíc\r\n\x1a")
+        << QByteArray("A\r\nxy\r\n---\r\nB\r\nu\r\n---\r\n");
+}
+
+void TestEditor::loadAndSaveKeepsBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, expected);
+
+    WorkFolder folder;
+    MessageRecorder recorder;
+    folder.writeDictionary(QStringLiteral("lekce1"), bytes);
+    EditorWindows editor;
+    editor.open(QStringLiteral("lekce1"));
+    QTest::mouseClick(editor.save(), Qt::LeftButton);
+
+    QVERIFY(recorder.errors().isEmpty());
+    QCOMPARE(recorder.messages(), QStringList{savedMessage(QStringLiteral("lekce1"))});
+    QCOMPARE(folder.readDictionary(QStringLiteral("lekce1")), expected);
+}
+
+QTEST_MAIN(TestEditor)
+#include "tst_editor.moc"
