@@ -26,17 +26,18 @@ check_layout "$prefix" "$sample" "$@"
 
 # start LAUNCHER PROGRAM FOLDER [VAR=VALUE...]: runs LAUNCHER headless with the given
 # environment and checks that it has become PROGRAM, working in FOLDER, and keeps running.
+# (Its variables are global, as in any sh function: hence the prefix.)
 start() {
-    launcher=$1 program=$(readlink -f "$2") folder=$3
+    started_launcher=$1 started_program=$(readlink -f "$2") started_folder=$3
     shift 3
     env -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "$@" \
-        "$launcher" >"$tmp/launcher.log" 2>&1 &
+        "$started_launcher" >"$tmp/launcher.log" 2>&1 &
     pid=$!
     tries=0
-    while [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" != "$program" ]; do
+    while [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" != "$started_program" ]; do
         tries=$((tries + 1))
         if ! kill -0 "$pid" 2>/dev/null || [ $tries -gt 100 ]; then
-            fail "$launcher did not start $program"
+            fail "$started_launcher did not start $started_program"
             cat "$tmp/launcher.log" >&2
             kill "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
@@ -45,10 +46,10 @@ start() {
         fi
         sleep 0.1
     done
-    [ "$(readlink "/proc/$pid/cwd")" = "$folder" ] \
-        || fail "$program works in $(readlink "/proc/$pid/cwd"), not in $folder"
+    [ "$(readlink "/proc/$pid/cwd")" = "$started_folder" ] \
+        || fail "$started_program works in $(readlink "/proc/$pid/cwd"), not in $started_folder"
     sleep 0.5
-    kill -0 "$pid" 2>/dev/null || fail "$program ended right after starting"
+    kill -0 "$pid" 2>/dev/null || fail "$started_program ended right after starting"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     pid=
@@ -75,6 +76,8 @@ for other in "$@"; do
     [ "$other" != trainer ] || continue
     start "$prefix/bin/memorka-$other" "$prefix/libexec/memorka/$other" "$data" \
         XDG_DATA_HOME="$tmp/data" HOME="$tmp/home"
+    [ "$(cat "$data/slovnik/lekce1.vcb")" = "$(printf 'Zmeneno\r\n')" ] \
+        || fail "memorka-$other overwrote the user's lekce1.vcb"
 done
 
 # Without XDG_DATA_HOME, or with a relative one, the folder is ~/.local/share/memorka;
