@@ -14,7 +14,8 @@ cd "$(dirname "$0")"
 BUILD_DIR=${BUILD_DIR:-build}
 WORK_DIR="$BUILD_DIR/work"
 PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
-          fonts-liberation fonts-dejavu-core clang-format)
+          fonts-liberation fonts-dejavu-core clang-format
+          desktop-file-utils appstream dpkg-dev)
 
 install_missing() {
     local missing=() package
