@@ -10,10 +10,44 @@ const char *const name = "windows-1250";
 constexpr char substitute = 0x1a;
 } // namespace
 
+namespace {
+// Windows-1250 gives every byte one character of its own, so a table of the 256 decodes
+// that the converter gives byte by byte decodes any text alike, and many times faster for
+// the short lines of a dictionary. Empty if the converter ever says otherwise.
+struct DecodeTable
+{
+    DecodeTable()
+    {
+        QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
+        for (int byte = 0; byte < 256; ++byte) {
+            const char single = char(byte);
+            const QString character = decoder.decode(QByteArrayView(&single, 1));
+            if (character.size() != 1) {
+                valid = false;
+                return;
+            }
+            characters[byte] = character.at(0);
+        }
+        valid = true;
+    }
+
+    QChar characters[256];
+    bool valid = false;
+};
+} // namespace
+
 QString decode(QByteArrayView bytes)
 {
-    thread_local QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes);
+    static const DecodeTable table;
+    if (!table.valid) {
+        thread_local QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
+        return decoder.decode(bytes);
+    }
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char byte : bytes)
+        *out++ = table.characters[static_cast<unsigned char>(byte)];
+    return text;
 }
 
 QByteArray encode(QStringView text)

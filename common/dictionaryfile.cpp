@@ -23,6 +23,9 @@ bool folderOfPathMissing(const QString &path)
 
 QString decodeLine(const char *data, qsizetype length)
 {
+    // Most lines end in CR LF: their one CR is the last byte.
+    if (length > 0 && data[length - 1] == '\r')
+        --length;
     if (!std::memchr(data, '\r', size_t(length)))
         return CodePage::decode(QByteArrayView(data, length));
     QByteArray bytes(data, length);

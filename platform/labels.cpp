@@ -35,7 +35,11 @@ void incrementCounter(QLabel *label)
 void setFontColour(QLabel *label, const QColor &colour)
 {
     // The forms style their fonts with style sheets, which would override a palette.
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    // Restyling a widget is costly, and a label often keeps its colour from one answer to
+    // the next.
+    const QString styleSheet = QStringLiteral("color: %1;").arg(colour.name());
+    if (label->styleSheet() != styleSheet)
+        label->setStyleSheet(styleSheet);
 }
 
 } // namespace Platform

@@ -34,6 +34,19 @@ void ListBoxModel::append(const QString &item)
     endInsertRows();
 }
 
+void ListBoxModel::append(QStringList items)
+{
+    if (items.isEmpty())
+        return;
+    const int row = int(m_items.size());
+    beginInsertRows({}, row, row + int(items.size()) - 1);
+    if (m_items.isEmpty())
+        m_items = std::move(items);
+    else
+        m_items.append(std::move(items));
+    endInsertRows();
+}
+
 void ListBoxModel::clear()
 {
     if (m_items.isEmpty())
@@ -52,6 +65,15 @@ ListBox::ListBox(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTextElideMode(Qt::ElideNone);
+}
+
+ListBoxAppender::~ListBoxAppender()
+{
+    try {
+        m_list->append(std::move(m_items));
+    } catch (...) {
+        // Out of memory while unwinding: the list keeps what it had.
+    }
 }
 
 QString ListBox::item(qsizetype index) const

@@ -29,6 +29,7 @@ public:
     const QStringList &items() const { return m_items; }
     void setItems(const QStringList &items);
     void append(const QString &item);
+    void append(QStringList items);
     void clear();
 
 private:
@@ -48,6 +49,7 @@ public:
     void setItems(const QStringList &items) { m_model->setItems(items); }
 
     void append(const QString &item) { m_model->append(item); }
+    void append(QStringList items) { m_model->append(std::move(items)); }
     void clear() { m_model->clear(); }
     qsizetype count() const { return m_model->items().size(); }
 
@@ -56,6 +58,26 @@ public:
 
 private:
     ListBoxModel *m_model;
+};
+
+// Appends entries to a list box. They reach the list together when the appender is
+// destroyed (also when an exception ends the handler), since the view takes one insertion
+// of many rows far faster than many of one.
+class ListBoxAppender
+{
+public:
+    explicit ListBoxAppender(ListBox *list)
+        : m_list(list)
+    {}
+    ~ListBoxAppender();
+    ListBoxAppender(const ListBoxAppender &) = delete;
+    ListBoxAppender &operator=(const ListBoxAppender &) = delete;
+
+    void append(const QString &item) { m_items.append(item); }
+
+private:
+    ListBox *m_list;
+    QStringList m_items;
 };
 
 } // namespace Platform

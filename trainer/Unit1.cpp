@@ -12,13 +12,15 @@
 #include <QCoreApplication>
 
 namespace {
-// Reads one block of the file into `list`, its terminator included.
+// Reads one block of the file into `list`, its terminator included. What was read before a
+// failure reaches the list too.
 void readBlock(DictionaryReader &file, Platform::ListBox *list)
 {
+    Platform::ListBoxAppender appender(list);
     QString line;
     do {
         line = file.readBlockLine();
-        list->append(line);
+        appender.append(line);
     } while (line != terminatorLine);
 }
 } // namespace

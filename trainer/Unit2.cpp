@@ -74,17 +74,27 @@ void TForm2::closeEvent(QCloseEvent *event)
 
 void TForm2::drawWord()
 {
+    pickWord();
+    showDrawnWord();
+}
+
+void TForm2::pickWord()
+{
     const int n = Platform::counterValue(m_form1.controls().Label6);
     m_drawnIndex = n > 0 ? m_chooser(n) : 0;
     m_direction = m_chooser(2);
-    showDrawnWord();
+}
+
+QString TForm2::drawnWord() const
+{
+    Ui::TForm1 &selection = m_form1.controls();
+    Platform::ListBox *list = m_direction == 0 ? selection.ListBox1 : selection.ListBox2;
+    return list->item(m_drawnIndex);
 }
 
 void TForm2::showDrawnWord()
 {
-    Ui::TForm1 &selection = m_form1.controls();
-    Platform::ListBox *list = m_direction == 0 ? selection.ListBox1 : selection.ListBox2;
-    Platform::setCaption(ui->Label2, list->item(m_drawnIndex));
+    Platform::setCaption(ui->Label2, drawnWord());
 }
 
 // START
@@ -196,27 +206,28 @@ void TForm2::drawNextWord(int wordCount, qsizetype entries)
 {
     const qsizetype L = m_learned->count();
     const qsizetype limit = searchLimit(L, wordCount);
+    // Nothing is painted while the handler runs, so the shown word and the search flag are
+    // set once, to the outcome of the last draw: a label costs a text layout per change.
+    bool found = false;
     for (int draws = 1;; ++draws) {
-        drawWord();
-        const bool found = m_learned->containsWithin(ui->Label2->text(), limit);
-        Platform::setCaption(ui->Label19,
-                             found ? QStringLiteral("Nalezeno") : QStringLiteral("Nenalezeno"));
-        if (!found)
-            return;
-        if (L == entries)
-            return;
-        if (knowledgePercent(L - 1, entries) >= 100)
-            return;
+        pickWord();
+        found = m_learned->containsWithin(drawnWord(), limit);
+        if (!found || L == entries || knowledgePercent(L - 1, entries) >= 100)
+            break;
         if (draws == drawsBeforeFullCheck) {
-            pickUnlearnedWord(wordCount, limit);
-            return;
+            found = !pickUnlearnedWord(wordCount, limit);
+            break;
         }
     }
+    showDrawnWord();
+    Platform::setCaption(ui->Label19,
+                         found ? QStringLiteral("Nalezeno") : QStringLiteral("Nenalezeno"));
 }
 
 // Ends a long draw at once: picks one of the words that are not learned, each as likely as
-// further draws would make it, or keeps the word drawn last when there is none.
-void TForm2::pickUnlearnedWord(int wordCount, qsizetype limit)
+// further draws would make it, or keeps the word drawn last when there is none. Tells
+// whether it found one.
+bool TForm2::pickUnlearnedWord(int wordCount, qsizetype limit)
 {
     Ui::TForm1 &selection = m_form1.controls();
     QList<QPair<int, int>> unlearned; // index, direction
@@ -227,8 +238,7 @@ void TForm2::pickUnlearnedWord(int wordCount, qsizetype limit)
             unlearned.append({index, 1});
     }
     if (unlearned.isEmpty())
-        return;
+        return false;
     std::tie(m_drawnIndex, m_direction) = unlearned.at(m_chooser(int(unlearned.size())));
-    showDrawnWord();
-    Platform::setCaption(ui->Label19, QStringLiteral("Nenalezeno"));
+    return true;
 }

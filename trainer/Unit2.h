@@ -38,8 +38,10 @@ private:
     void Timer1Timer();
 
     void drawWord();
+    void pickWord();
+    QString drawnWord() const;
     void drawNextWord(int wordCount, qsizetype entries);
-    void pickUnlearnedWord(int wordCount, qsizetype limit);
+    bool pickUnlearnedWord(int wordCount, qsizetype limit);
     void showDrawnWord();
 
     std::unique_ptr<Ui::TForm2> ui;

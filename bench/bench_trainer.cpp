@@ -1,0 +1,282 @@
+// The trainer with large dictionaries: loading through the selection window, and the answer
+// check with the draw of the next word against a linear search of the learned list.
+#include "answercheck.h"
+#include "application.h"
+#include "benchsupport.h"
+#include "labels.h"
+#include "trainerapp.h"
+#include "trainerfixture.h"
+
+#include <QApplication>
+#include <QProcess>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+
+namespace {
+
+const QString dictionaryName = QStringLiteral("velky");
+
+QString firstWord(int k)
+{
+    return QStringLiteral("slovo %1 čí%1").arg(k);
+}
+
+QString secondWord(int k)
+{
+    return QStringLiteral("word %1").arg(k);
+}
+
+// The trainer's windows with a large dictionary in the working folder; messages are counted
+// instead of shown.
+struct Trainer
+{
+    explicit Trainer(int words)
+    {
+        writeLargeDictionary(dictionaryName, words);
+        Platform::setMessageSink([this](Platform::MessageKind, const QString &) { ++messages; });
+        windows.name()->setText(dictionaryName);
+    }
+    ~Trainer() { Platform::setMessageSink(nullptr); }
+
+    void load()
+    {
+        windows.load()->setEnabled(true);
+        windows.load()->click();
+    }
+
+    BenchFolder folder;
+    TrainerWindows windows;
+    int messages = 0;
+};
+
+void loadDictionary(benchmark::State &state)
+{
+    const int words = int(state.range(0));
+    Trainer trainer(words);
+    for (auto _ : state)
+        trainer.load();
+    if (trainer.messages != 0 || trainer.windows.wordCount()->text() != QString::number(words))
+        state.SkipWithError("the dictionary did not load");
+}
+BENCHMARK(loadDictionary)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// How many words the learned list holds beside "žádná" when it is 90% full.
+int learnedWords(int words)
+{
+    return (words + 1) * 9 / 10;
+}
+
+// A drill on `words` pairs whose learned list is 90% full. The product's check learns the
+// first words one by one (the draw steered to each in turn), then draws at random.
+std::unique_ptr<Trainer> productDrill(int words)
+{
+    auto trainer = std::make_unique<Trainer>(words);
+    TrainerWindows &windows = trainer->windows;
+    int next = 0;
+    windows.form2.setChooser([&next](int bound) { return bound == 2 ? 0 : next; });
+    windows.beginDrill(dictionaryName);
+    const int learned = learnedWords(words);
+    for (int k = 0; k < learned; ++k) {
+        windows.answer()->setText(secondWord(k));
+        next = k + 1;
+        windows.ok()->click();
+    }
+    auto generator = std::make_shared<std::mt19937>(1);
+    windows.form2.setChooser([generator](int bound) {
+        return std::uniform_int_distribution<int>(0, bound - 1)(*generator);
+    });
+    if (windows.learned()->count() != learned + 1 || trainer->messages != 0)
+        qFatal("the learned list did not fill");
+    return trainer;
+}
+
+void check(benchmark::State &state)
+{
+    const std::unique_ptr<Trainer> trainer = productDrill(int(state.range(0)));
+    for (auto _ : state)
+        trainer->windows.ok()->click(); // an empty answer: the learned list stays as it is
+    if (trainer->messages != 0 || !trainer->windows.ok()->isEnabled())
+        state.SkipWithError("the drill ended");
+}
+BENCHMARK(check)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The answer check done step by step on the same controls, but with the search of the
+// learned list as a scan from its first entry that sets the search flag at each step. The
+// lean variant keeps the flag aside during the scan and shows it once.
+class ReferenceCheck
+{
+public:
+    ReferenceCheck(TrainerWindows &windows, bool lean)
+        : w(windows)
+        , m_lean(lean)
+        , m_generator(1)
+    {}
+
+    void draw()
+    {
+        const int n = Platform::counterValue(w.wordCount());
+        m_index = n > 0 ? std::uniform_int_distribution<int>(0, n - 1)(m_generator) : 0;
+        m_direction = std::uniform_int_distribution<int>(0, 1)(m_generator);
+        Platform::setCaption(w.shownWord(),
+                             (m_direction == 0 ? w.words1() : w.words2())->item(m_index));
+    }
+
+    void check()
+    {
+        using namespace AnswerCheck;
+        Platform::ListBox *asked = m_direction == 0 ? w.words1() : w.words2();
+        Platform::ListBox *other = m_direction == 0 ? w.words2() : w.words1();
+        Platform::ListBox *learned = w.learned();
+        const QString A = w.answer()->text();
+        const QString S = w.shownWord()->text();
+        const QString W = asked->item(m_index);
+        const QString E = other->item(m_index);
+        const int n = Platform::counterValue(w.wordCount());
+        const qsizetype C = w.words1()->count();
+        QLabel *verdictLabel = w.label("Label17");
+
+        const Verdict verdict = judge(A, W, E);
+        Platform::setCaption(verdictLabel, verdictText(verdict));
+        switch (verdict) {
+        case Verdict::Right:
+            Platform::setFontColour(verdictLabel, QColor(0, 128, 0));
+            Platform::incrementCounter(w.label("Label8"));
+            learned->append(W);
+            break;
+        case Verdict::Wrong:
+            Platform::setFontColour(verdictLabel, QColor(255, 0, 0));
+            Platform::incrementCounter(w.label("Label9"));
+            w.wrongWords()->append(QStringLiteral("Špatně: ") + A + QStringLiteral(" neznamená ") +
+                                   S);
+            w.wrongWords()->append(QStringLiteral("Správně má být: ") + E);
+            break;
+        case Verdict::Unanswered:
+            Platform::setFontColour(verdictLabel, QColor(255, 0, 0));
+            Platform::incrementCounter(w.label("Label10"));
+            w.wrongWords()->append(QStringLiteral("Npřeloženo slovo: ") + S);
+            w.wrongWords()->append(QStringLiteral("Správně má být: ") + E);
+            break;
+        }
+        Platform::incrementCounter(w.label("Label11"));
+        const qsizetype L = learned->count();
+        Platform::setCaption(w.label("Label16"),
+                             QString::number(knowledgePercent(L - 1, C)) + u'%');
+        for (;;) {
+            draw();
+            const QString shown = w.shownWord()->text();
+            QLabel *flag = w.label("Label19");
+            bool found = false;
+            qsizetype j = 0;
+            do {
+                found = learned->item(j) == shown;
+                if (!m_lean)
+                    Platform::setCaption(flag, found ? QStringLiteral("Nalezeno")
+                                                     : QStringLiteral("Nenalezeno"));
+                ++j;
+            } while (!found && j <= 2 * qsizetype(n) && j < L);
+            if (m_lean)
+                Platform::setCaption(flag, found ? QStringLiteral("Nalezeno")
+                                                 : QStringLiteral("Nenalezeno"));
+            if (!found || L == C || knowledgePercent(L - 1, C) >= 100)
+                break;
+        }
+        if (L - 1 >= C) {
+            w.ok()->setEnabled(false);
+            w.stop()->setEnabled(false);
+            w.startDrill()->setEnabled(true);
+        }
+        w.answer()->clear();
+    }
+
+private:
+    TrainerWindows &w;
+    bool m_lean;
+    std::mt19937 m_generator;
+    int m_index = 0;
+    int m_direction = 0;
+};
+
+void referenceCheck(benchmark::State &state, bool lean)
+{
+    const int words = int(state.range(0));
+    Trainer trainer(words);
+    trainer.windows.beginDrill(dictionaryName);
+    for (int k = 0; k < learnedWords(words); ++k)
+        trainer.windows.learned()->append(firstWord(k));
+    ReferenceCheck reference(trainer.windows, lean);
+    reference.draw();
+    for (auto _ : state)
+        reference.check();
+    if (trainer.messages != 0 || !trainer.windows.ok()->isEnabled())
+        state.SkipWithError("the drill ended");
+}
+
+void checkReference(benchmark::State &state)
+{
+    referenceCheck(state, false);
+}
+BENCHMARK(checkReference)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void checkLeanReference(benchmark::State &state)
+{
+    referenceCheck(state, true);
+}
+BENCHMARK(checkLeanReference)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Loads a million words in this process and prints the process's peak memory in MB.
+int peakMemoryRun()
+{
+    Trainer trainer(1000000);
+    trainer.load();
+    if (trainer.messages != 0 || trainer.windows.wordCount()->text() != "1000000")
+        return 1;
+    std::printf("%.1f\n", peakMemoryMegabytes());
+    return 0;
+}
+
+// The peak memory of a fresh process that loads a million words, or a negative value.
+double measurePeakMemory()
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak-memory")});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double megabytes = child.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? megabytes : -1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    TrainerApp::initialise();
+    if (argc > 1 && std::strcmp(argv[1], "--peak-memory") == 0)
+        return peakMemoryRun();
+
+    Figures figures;
+    runBenchmarks(&argc, argv, figures);
+    Verdicts verdicts(figures);
+    verdicts.ratioAtMost("load 10^6 / load 10^5", "loadDictionary/1000000", "loadDictionary/100000",
+                         12);
+    verdicts.secondsAtMost("load 10^5 words", "loadDictionary/100000", 0.5);
+    verdicts.ratioAtMost("check at 10^5 / check at 10^2", "check/100000", "check/100", 3);
+    verdicts.speedupAtLeast("linear-search reference / check, at 10^5", "check/100000",
+                            "checkReference/100000", 100);
+    verdicts.speedupAtLeast("lean linear-search reference / check, at 10^5", "check/100000",
+                            "checkLeanReference/100000", 100);
+    if (figures.seconds("loadDictionary/1000000") >= 0) {
+        const double megabytes = measurePeakMemory();
+        if (megabytes < 0) {
+            std::printf("ratio peak memory loading 10^6 words: run failed FAIL\n");
+            return 1;
+        }
+        verdicts.valueAtMost("peak memory loading 10^6 words", megabytes, " MB", 250);
+    }
+    return verdicts.exitCode();
+}

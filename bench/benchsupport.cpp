@@ -1,0 +1,124 @@
+#include "benchsupport.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sys/resource.h>
+
+BenchFolder::BenchFolder()
+    : m_previous(QDir::currentPath())
+{
+    if (!m_dir.isValid() || !QDir(m_dir.path()).mkdir(QStringLiteral("slovnik")) ||
+        !QDir::setCurrent(m_dir.path()))
+        qFatal("cannot make a working folder");
+}
+
+BenchFolder::~BenchFolder()
+{
+    QDir::setCurrent(m_previous);
+}
+
+QString BenchFolder::dictionaryFile(const QString &name)
+{
+    return QStringLiteral("slovnik/%1.vcb").arg(name);
+}
+
+void writeLargeDictionary(const QString &name, int words)
+{
+    std::ofstream out(BenchFolder::dictionaryFile(name).toStdString(), std::ios::binary);
+    out << "\xc8"
+           "esky\r\n";
+    for (int k = 0; k < words; ++k)
+        out << "slovo " << k << " \xe8\xed" << k << "\r\n";
+    out << "---\r\nAnglicky\r\n";
+    for (int k = 0; k < words; ++k)
+        out << "word " << k << "\r\n";
+    out << "---\r\n";
+    if (!out.flush())
+        qFatal("cannot write the dictionary");
+}
+
+void Figures::ReportRuns(const std::vector<Run> &runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &run : runs) {
+        if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
+            continue;
+        const double seconds = run.real_accumulated_time / double(run.iterations);
+        const auto found = m_seconds.find(run.benchmark_name());
+        if (found == m_seconds.end())
+            m_seconds.emplace(run.benchmark_name(), seconds);
+        else
+            found->second = std::min(found->second, seconds);
+    }
+}
+
+double Figures::seconds(const std::string &name) const
+{
+    const auto found = m_seconds.find(name);
+    return found == m_seconds.end() ? -1.0 : found->second;
+}
+
+void Verdicts::report(const std::string &what, double value, const char *op, double limit,
+                      bool pass, const char *unit)
+{
+    std::printf("ratio %s: %.3g%s target %s %g%s %s\n", what.c_str(), value, unit, op, limit, unit,
+                pass ? "PASS" : "FAIL");
+    std::fflush(stdout);
+    m_failed = m_failed || !pass;
+}
+
+void Verdicts::ratioAtMost(const std::string &what, const std::string &numerator,
+                           const std::string &denominator, double limit)
+{
+    const double top = m_figures.seconds(numerator);
+    const double bottom = m_figures.seconds(denominator);
+    if (top < 0 || bottom <= 0) {
+        std::printf("ratio %s: not measured in this run\n", what.c_str());
+        return;
+    }
+    report(what, top / bottom, "<=", limit, top / bottom <= limit);
+}
+
+void Verdicts::speedupAtLeast(const std::string &what, const std::string &fast,
+                              const std::string &slow, double limit)
+{
+    const double quick = m_figures.seconds(fast);
+    const double reference = m_figures.seconds(slow);
+    if (quick <= 0 || reference < 0) {
+        std::printf("ratio %s: not measured in this run\n", what.c_str());
+        return;
+    }
+    report(what, reference / quick, ">=", limit, reference / quick >= limit);
+}
+
+void Verdicts::secondsAtMost(const std::string &what, const std::string &name, double limit)
+{
+    const double value = m_figures.seconds(name);
+    if (value < 0) {
+        std::printf("ratio %s: not measured in this run\n", what.c_str());
+        return;
+    }
+    report(what, value, "<=", limit, value <= limit, " s");
+}
+
+void Verdicts::valueAtMost(const std::string &what, double value, const char *unit, double limit)
+{
+    report(what, value, "<=", limit, value <= limit, unit);
+}
+
+void runBenchmarks(int *argc, char **argv, Figures &figures)
+{
+    benchmark::Initialize(argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&figures);
+    benchmark::Shutdown();
+}
+
+double peakMemoryMegabytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
