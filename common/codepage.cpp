@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <array>
+
 namespace CodePage {
 
 namespace {
@@ -34,11 +36,17 @@ struct DecodeTable
     QChar characters[256];
     bool valid = false;
 };
+
+const DecodeTable &decodeTable()
+{
+    static const DecodeTable table;
+    return table;
+}
 } // namespace
 
 QString decode(QByteArrayView bytes)
 {
-    static const DecodeTable table;
+    const DecodeTable &table = decodeTable();
     if (!table.valid) {
         thread_local QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
         return decoder.decode(bytes);
@@ -50,10 +58,48 @@ QString decode(QByteArrayView bytes)
     return text;
 }
 
-QByteArray encode(QStringView text)
+namespace {
+// The way back: the byte of each of the 256 characters whose encoding the converter gives
+// as that byte, or -1. Text with any other character goes through the converter whole.
+struct EncodeTable
+{
+    EncodeTable()
+    {
+        bytes.fill(-1);
+        const DecodeTable &decoding = decodeTable();
+        if (!decoding.valid)
+            return;
+        QStringEncoder encoder(name, QStringConverter::Flag::Stateless);
+        for (int byte = 0; byte < 256; ++byte) {
+            const QChar character = decoding.characters[byte];
+            const QByteArray encoded = encoder.encode(QStringView(&character, 1));
+            if (encoded.size() == 1 && static_cast<unsigned char>(encoded.at(0)) == byte)
+                bytes[character.unicode()] = qint16(byte);
+        }
+    }
+
+    std::array<qint16, 0x10000> bytes;
+};
+
+QByteArray encodeWithConverter(QStringView text)
 {
     thread_local QStringEncoder encoder(name, QStringConverter::Flag::Stateless);
     return encoder.encode(text);
+}
+} // namespace
+
+QByteArray encode(QStringView text)
+{
+    static const EncodeTable table;
+    QByteArray encoded(text.size(), Qt::Uninitialized);
+    char *out = encoded.data();
+    for (const QChar character : text) {
+        const qint16 byte = table.bytes[character.unicode()];
+        if (byte < 0)
+            return encodeWithConverter(text);
+        *out++ = char(byte);
+    }
+    return encoded;
 }
 
 QString firstUnencodable(QStringView text)

@@ -17,13 +17,9 @@ namespace {
 // empty line in between as an empty word. A box without text still gives one empty word.
 QStringList savedLines(const QPlainTextEdit *memo)
 {
-    int count = Platform::memoLineCount(memo);
-    while (count > 1 && Platform::memoLine(memo, count - 1).isEmpty())
-        --count;
-    QStringList lines;
-    lines.reserve(count);
-    for (int k = 0; k < count; ++k)
-        lines.append(Platform::memoLine(memo, k));
+    QStringList lines = Platform::memoLines(memo);
+    while (lines.size() > 1 && lines.constLast().isEmpty())
+        lines.removeLast();
     return lines;
 }
 

@@ -18,6 +18,13 @@ QString memoLine(const QPlainTextEdit *memo, int number)
     return block.isValid() ? block.text() : QString();
 }
 
+QStringList memoLines(const QPlainTextEdit *memo)
+{
+    // The raw text keeps every character and separates the blocks by the paragraph
+    // separator, which no block holds: the box turns it into a line break.
+    return memo->document()->toRawText().split(QChar::ParagraphSeparator);
+}
+
 MemoAppender::MemoAppender(QPlainTextEdit *memo)
     : m_memo(memo)
 {}

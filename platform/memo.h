@@ -14,6 +14,9 @@ int memoLineCount(const QPlainTextEdit *memo);
 // Line `number` of the box; past the last line the text is empty.
 QString memoLine(const QPlainTextEdit *memo, int number);
 
+// Every line of the box, as memoLine() gives them one by one, in one pass.
+QStringList memoLines(const QPlainTextEdit *memo);
+
 // Appends lines to a box. They reach the box together when the appender is destroyed
 // (also when an exception ends the handler), since a box takes one long text far faster
 // than many short ones.
