@@ -6,16 +6,20 @@
 #   ./build.sh editor   build and start the dictionary editor in the same working folder
 #   ./build.sh test     build and run the whole test suite (headless)
 #   ./build.sh build    only build
+#   ./build.sh bench    build in Release (build-release) and run the benchmarks, each judged
+#                       against its targets ("ratio ... PASS/FAIL"); fails if one is missed
 #
-# BUILD_DIR (default: build) picks the build folder.
+# BUILD_DIR (default: build; build-release for bench) picks the build folder.
 set -euo pipefail
 cd "$(dirname "$0")"
 
+[ "${1:-run}" = bench ] && BUILD_DIR=${BUILD_DIR:-build-release}
 BUILD_DIR=${BUILD_DIR:-build}
+BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
 WORK_DIR="$BUILD_DIR/work"
 PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
           fonts-liberation fonts-dejavu-core clang-format
-          desktop-file-utils appstream dpkg-dev)
+          desktop-file-utils appstream dpkg-dev libbenchmark-dev)
 
 install_missing() {
     local missing=() package
@@ -34,7 +38,7 @@ install_missing() {
 
 configure_and_build() {
     install_missing "${PACKAGES[@]}"
-    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "$@"
     cmake --build "$BUILD_DIR" --parallel
 }
 
@@ -63,8 +67,18 @@ test)
 build)
     configure_and_build
     ;;
+bench)
+    BUILD_TYPE=Release configure_and_build -DMEMORKA_BUILD_BENCHMARKS=ON
+    echo "Cores: $(nproc)"
+    failed=0
+    for benchmark in bench_reader bench_trainer bench_editorsave; do
+        QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/$benchmark" --benchmark_color=false \
+            || failed=1
+    done
+    exit $failed
+    ;;
 *)
-    sed -n '2,11p' "$0" >&2
+    sed -n '2,13p' "$0" >&2
     exit 2
     ;;
 esac

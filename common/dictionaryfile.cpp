@@ -97,23 +97,31 @@ bool DictionaryReader::fill()
 
 QString DictionaryReader::readLine()
 {
+    ++m_lineNumber;
     qsizetype scanned = 0; // bytes after m_pos known to hold no LF
     for (;;) {
         const char *begin = m_buffer.constData() + m_pos;
         const qsizetype available = m_buffer.size() - m_pos;
         if (const void *lf = std::memchr(begin + scanned, '\n', size_t(available - scanned))) {
             const qsizetype length = static_cast<const char *>(lf) - begin;
-            const QString line = decodeLine(begin, length);
+            QString line = decodeLine(begin, length);
             m_pos += length + 1;
-            return line;
+            return checkedLength(std::move(line));
         }
         scanned = available;
         if (!fill()) {
-            const QString line = decodeLine(m_buffer.constData() + m_pos, m_buffer.size() - m_pos);
+            QString line = decodeLine(m_buffer.constData() + m_pos, m_buffer.size() - m_pos);
             m_pos = m_buffer.size();
-            return line;
+            return checkedLength(std::move(line));
         }
     }
+}
+
+QString DictionaryReader::checkedLength(QString line) const
+{
+    if (line.size() > maxLineLength)
+        throw FileError(Texts::lineTooLong(m_lineNumber, maxLineLength));
+    return line;
 }
 
 bool DictionaryReader::atEnd()
@@ -140,6 +148,8 @@ DictionaryWriter::DictionaryWriter(const QString &path)
     errno = 0;
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const int error = errno;
+        if (QFileInfo(path).isDir()) // refused before any system call
+            throwFileError(EISDIR);
         if (error == ENOENT || error == 0)
             throwFileError(ENOENT, true);
         throwFileError(error);
@@ -148,6 +158,8 @@ DictionaryWriter::DictionaryWriter(const QString &path)
 
 void DictionaryWriter::writeLine(QStringView text)
 {
+    if (text.size() > maxLineLength)
+        throw AppError(Texts::wordTooLong(maxLineLength));
     const QByteArray bytes = CodePage::encode(text);
     if (bytes.contains(endOfFile))
         throw AppError(Texts::cannotEncode(CodePage::firstUnencodable(text)));

@@ -11,6 +11,10 @@
 // The line that ends each block.
 inline constexpr QStringView terminatorLine = u"---";
 
+// The longest line, in characters, that the programs read or write. A word box or a label
+// lays a line out as a whole, and a far longer one would hold the window for minutes.
+inline constexpr qsizetype maxLineLength = 10000;
+
 // Where the dictionary of that name lives, relative to the working folder. The name is
 // used exactly as typed.
 QString dictionaryPath(const QString &name);
@@ -26,7 +30,8 @@ public:
     DictionaryReader &operator=(const DictionaryReader &) = delete;
 
     // The next line without its line end. LF ends a line, every CR is dropped, Ctrl-Z ends
-    // the file, and at the end of the file the line is empty.
+    // the file, and at the end of the file the line is empty. A line longer than
+    // maxLineLength throws FileError.
     QString readLine();
 
     // No line is left: the data or a Ctrl-Z has been reached.
@@ -40,8 +45,10 @@ public:
 
 private:
     bool fill();
+    QString checkedLength(QString line) const;
 
     int m_fd = -1;
+    qsizetype m_lineNumber = 0;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
     bool m_dataEnded = false;
@@ -59,7 +66,8 @@ public:
     DictionaryWriter &operator=(const DictionaryWriter &) = delete;
 
     // Writes the text and CR LF. Text that Windows-1250 cannot hold throws AppError
-    // (see CodePage::firstUnencodable()), since its substitute byte would end the file.
+    // (see CodePage::firstUnencodable()), since its substitute byte would end the file;
+    // so does text longer than maxLineLength, which no reader would take.
     void writeLine(QStringView text);
 
     void close();

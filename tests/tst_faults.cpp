@@ -1,0 +1,403 @@
+// Both programs under faults and bad input: no open file left, odd files, a long drill.
+#include "../editor/Unit1.h"
+#include "../editor/Unit2.h"
+#include "../trainer/Unit1.h"
+#include "../trainer/Unit2.h"
+#include "dictionaryfile.h"
+#include "editorapp.h"
+#include "memo.h"
+#include "testsupport.h"
+#include "trainerapp.h"
+#include "trainerfixture.h"
+
+#include <QHash>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The editor's two windows as start-up makes them.
+struct EditorWindows
+{
+    EditorWindows()
+    {
+        form1.setEditingWindow(&form2);
+        form1.show();
+    }
+
+    void open(const QString &dictionary)
+    {
+        control<QRadioButton>(form1, "RadioButton1")->setChecked(true);
+        control<QLineEdit>(form1, "Edit1")->setText(dictionary);
+        control<QPushButton>(form1, "Button1")->click();
+    }
+
+    void save(const QString &dictionary)
+    {
+        control<QLineEdit>(form2, "Edit1")->setText(dictionary);
+        control<QPushButton>(form2, "Button1")->click();
+    }
+
+    // The languages and the lines of both word boxes.
+    QStringList contents() const
+    {
+        return {control<QLineEdit>(form2, "Edit2")->text(),
+                Platform::memoLines(control<QPlainTextEdit>(form2, "memo1")).join(u'|'),
+                control<QLineEdit>(form2, "Edit3")->text(),
+                Platform::memoLines(control<QPlainTextEdit>(form2, "Memo2")).join(u'|')};
+    }
+
+    Editor::TForm1 form1;
+    Editor::TForm2 form2;
+};
+
+// Every descriptor the process may open is taken, until the object ends.
+class OpenFilesExhausted
+{
+public:
+    OpenFilesExhausted()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 256);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        for (;;) {
+            const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                m_exhausted = errno == EMFILE;
+                break;
+            }
+            m_held.append(fd);
+        }
+    }
+    ~OpenFilesExhausted()
+    {
+        for (const int fd : std::as_const(m_held))
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &m_previous);
+    }
+    OpenFilesExhausted(const OpenFilesExhausted &) = delete;
+    OpenFilesExhausted &operator=(const OpenFilesExhausted &) = delete;
+
+    bool exhausted() const { return m_exhausted; }
+
+private:
+    rlimit m_previous{};
+    QList<int> m_held;
+    bool m_exhausted = false;
+};
+
+const QByteArray lesson = dictionaryBytes(
+    {u"Čeština"_s, u"pes"_s, u"kočka"_s, u"---"_s, u"English"_s, u"dog"_s, u"cat"_s, u"---"_s});
+
+// Bytes that no editor writes: every value, Ctrl-Z and NUL included, in a fixed order.
+QByteArray binaryBytes()
+{
+    QRandomGenerator generator(5);
+    QByteArray bytes(256 * 1024, Qt::Uninitialized);
+    generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    return bytes;
+}
+
+// Paints the window, as the screen would after the handler.
+void paint(QWidget &window)
+{
+    QVERIFY(!window.grab().isNull());
+}
+
+// Memory the process has taken from the heap and not given back, in bytes.
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
+
+// What a list box's entries take on the heap when each has a text of its own: the entry, the
+// text with its header, and the allocator's share.
+qint64 entriesSize(const Platform::ListBox *list)
+{
+    qint64 bytes = 0;
+    for (const QString &item : list->items())
+        bytes += qint64(sizeof(QString)) + 16 + 2 * (item.size() + 1) + 16;
+    return bytes;
+}
+
+} // namespace
+
+class FaultsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TrainerApp::initialise(); }
+
+    void tooManyOpenFiles_data();
+    void tooManyOpenFiles();
+    void oddFiles_data();
+    void oddFiles();
+    void saveOverAFolder();
+    void longDrill();
+};
+
+void FaultsTest::tooManyOpenFiles_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addRow("trainer loads") << "load";
+    QTest::addRow("editor opens") << "open";
+    QTest::addRow("editor saves") << "save";
+}
+
+void FaultsTest::tooManyOpenFiles()
+{
+    QFETCH(QString, action);
+    WorkFolder folder;
+    folder.writeDictionary("lekce1", lesson);
+    MessageRecorder recorder;
+    TrainerWindows trainer;
+    EditorWindows editor;
+    if (action == "save") {
+        editor.open("lekce1");
+        QCOMPARE(recorder.entries(), {});
+    }
+    const auto act = [&] {
+        if (action == "load")
+            trainer.loadDictionary("lekce1");
+        else if (action == "open")
+            editor.open("lekce1");
+        else
+            editor.save("nova");
+    };
+
+    {
+        OpenFilesExhausted noFiles;
+        QVERIFY(noFiles.exhausted());
+        act();
+    }
+    QCOMPARE(recorder.errors(), QStringList{"Too many open files."});
+    QCOMPARE(recorder.messages(), {});
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"lekce1.vcb"});
+
+    // Once files are free again, the same press works.
+    recorder.clear();
+    act();
+    QCOMPARE(recorder.errors(), {});
+    if (action == "load") {
+        QCOMPARE(trainer.words2()->items(), (QStringList{"dog", "cat", "---"}));
+        QCOMPARE(trainer.wordCount()->text(), "2");
+    } else if (action == "open") {
+        QCOMPARE(editor.contents(), (QStringList{"Čeština", "pes|kočka", "English", "dog|cat"}));
+    } else {
+        QCOMPARE(recorder.messages(), QStringList{"Slovník s názvem: nova byl úspěšně uložen."});
+        QCOMPARE(folder.readDictionary("nova"), lesson);
+    }
+}
+
+void FaultsTest::oddFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");    // written as slovnik/lekce1.vcb; null: a folder
+    QTest::addColumn<QString>("error");       // of both programs, empty when the file loads
+    QTest::addColumn<QStringList>("trainer"); // languages, then both lists
+    QTest::addColumn<QStringList>("editor");  // languages, then both word boxes
+
+    const QByteArray hugeLine(20 * 1024 * 1024, 'x');
+    const QByteArray longestLine(maxLineLength, 'x');
+    const QString longestText(maxLineLength, u'x');
+    const QByteArray around = "\r\n---\r\nen\r\nb\r\n---\r\n";
+
+    QTest::addRow("a folder") << QByteArray() << "File access denied." << QStringList()
+                              << QStringList();
+    QTest::addRow("NUL bytes") << QByteArray("c\0z\r\na\0\r\n---\r\n\0\r\nb\r\n---\r\n", 20) << ""
+                               << QStringList{u"c\0z"_s, u"\0"_s, u"a\0|---"_s, u"b|---"_s}
+                               << QStringList{u"c\0z"_s, u"a\0"_s, u"\0"_s, u"b"_s};
+    QTest::addRow("20 MB single line")
+        << hugeLine << u"Slovník nelze načíst: řádek 1 má více než 10000 znaků."_s << QStringList()
+        << QStringList();
+    QTest::addRow("20 MB word") << "cz\r\n" + hugeLine + around
+                                << u"Slovník nelze načíst: řádek 2 má více než 10000 znaků."_s
+                                << QStringList() << QStringList();
+    QTest::addRow("longest word") << "cz\r\n" + longestLine + around << ""
+                                  << QStringList{"cz", "en", longestText + "|---", "b|---"}
+                                  << QStringList{"cz", longestText, "en", "b"};
+    QTest::addRow("binary file") << binaryBytes() << "" << QStringList() << QStringList();
+    QTest::addRow("only terminators")
+        << QByteArray("---\r\n---\r\n---\r\n---\r\n---\r\n") << ""
+        << QStringList{"---", "---", "---", "---"} << QStringList{"---", "", "---", ""};
+    QTest::addRow("empty file") << QByteArray("") << "" << QStringList{"", "", "---", "---"}
+                                << QStringList{"", "", "", ""};
+    QTest::addRow("only LF") << QByteArray("cz\na\n---\nen\nb\n---\n") << ""
+                             << QStringList{"cz", "en", "a|---", "b|---"}
+                             << QStringList{"cz", "a", "en", "b"};
+    QTest::addRow("only CR") << QByteArray("cz\ra\r---\ren\rb\r---\r") << ""
+                             << QStringList{"cza---enb---", "", "---", "---"}
+                             << QStringList{"cza---enb---", "", "", ""};
+}
+
+// Each program loads the file or shows a clear error, and its windows stay usable: the
+// trainer drills what it loaded or loads another dictionary, the editor saves what it shows.
+void FaultsTest::oddFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    QFETCH(QStringList, trainer);
+    QFETCH(QStringList, editor);
+    WorkFolder folder;
+    if (bytes.isNull())
+        QVERIFY(QDir(folder.path()).mkdir("slovnik/lekce1.vcb"));
+    else
+        folder.writeDictionary("lekce1", bytes);
+    folder.writeDictionary("dobry", lesson);
+    MessageRecorder recorder;
+
+    {
+        TrainerWindows windows;
+        windows.loadDictionary("lekce1");
+        QCOMPARE(recorder.errors(), error.isEmpty() ? QStringList() : QStringList{error});
+        if (error.isEmpty()) {
+            // Without an expectation (a binary file), what every load gives.
+            QCOMPARE(windows.words1()->items().constLast(), "---");
+            QCOMPARE(windows.words2()->items().constLast(), "---");
+            QCOMPARE(windows.wordCount()->text(), QString::number(windows.words1()->count() - 1));
+            if (!trainer.isEmpty())
+                QCOMPARE((QStringList{windows.language1()->text(), windows.language2()->text(),
+                                      windows.words1()->items().join(u'|'),
+                                      windows.words2()->items().join(u'|')}),
+                         trainer);
+            paint(windows.form1);
+            // Lists of unequal length refuse the drill, and the window stays as it is.
+            const bool equal = windows.words1()->count() == windows.words2()->count();
+            windows.start()->click();
+            QCOMPARE(windows.form2.isVisible(), equal);
+            if (!equal) {
+                QCOMPARE(recorder.messages(),
+                         QStringList{"Chyba! Počet slov v jazycích neodpovídá."});
+                return;
+            }
+            windows.startDrill()->click();
+            windows.ok()->click();
+            QCOMPARE(windows.label("Label11")->text(), "1");
+            paint(windows.form2);
+            windows.leave()->click();
+        }
+        recorder.clear();
+        windows.loadDictionary("dobry");
+        QCOMPARE(recorder.entries(), {});
+        QCOMPARE(windows.words1()->items(), (QStringList{"pes", "kočka", "---"}));
+        paint(windows.form1);
+    }
+
+    EditorApp::initialise();
+    EditorWindows windows;
+    windows.open("lekce1");
+    QCOMPARE(recorder.errors(), error.isEmpty() ? QStringList() : QStringList{error});
+    if (error.isEmpty()) {
+        if (!editor.isEmpty())
+            QCOMPARE(windows.contents(), editor);
+        paint(windows.form2);
+        // Saving refuses empty language names: give them names where the file had none.
+        for (const char *name : {"Edit2", "Edit3"}) {
+            QLineEdit *language = control<QLineEdit>(windows.form2, name);
+            if (language->text().isEmpty())
+                language->setText("jazyk");
+        }
+        const QStringList shown = windows.contents();
+        recorder.clear();
+        windows.save("kopie");
+        QCOMPARE(recorder.errors(), {});
+        windows.open("kopie");
+        QCOMPARE(windows.contents(), shown);
+    }
+    recorder.clear();
+    windows.open("dobry");
+    QCOMPARE(recorder.entries(), {});
+    QCOMPARE(windows.contents(), (QStringList{"Čeština", "pes|kočka", "English", "dog|cat"}));
+}
+
+// Saving under a name that is a folder fails with the error box and leaves the folder be.
+void FaultsTest::saveOverAFolder()
+{
+    WorkFolder folder;
+    folder.writeDictionary("dobry", lesson);
+    QVERIFY(QDir(folder.path()).mkdir("slovnik/lekce1.vcb"));
+    EditorApp::initialise();
+    MessageRecorder recorder;
+    EditorWindows windows;
+    windows.open("dobry");
+    windows.save("lekce1");
+    QCOMPARE(recorder.errors(), QStringList{"File access denied."});
+    QCOMPARE(recorder.messages(), {});
+    QVERIFY(windows.form2.isVisible());
+    QVERIFY(QFileInfo(folder.path() + "/slovnik/lekce1.vcb").isDir());
+    QCOMPARE(folder.dictionaryFolderEntries(), (QStringList{"dobry.vcb", "lekce1.vcb"}));
+
+    recorder.clear();
+    windows.save("jiny");
+    QCOMPARE(recorder.errors(), {});
+    QCOMPARE(folder.readDictionary("jiny"), lesson);
+}
+
+// 100,000 answers in a row, right, wrong and empty: nothing fails, and the heap grows only
+// by what the lists hold.
+void FaultsTest::longDrill()
+{
+    constexpr int words = 50000;
+    constexpr int answers = 100000;
+    QStringList first{u"Čeština"_s}, second{u"English"_s};
+    QHash<QString, QString> translation;
+    for (int k = 0; k < words; ++k) {
+        first.append(u"slovo %1"_s.arg(k));
+        second.append(u"word %1"_s.arg(k));
+        translation.insert(first.constLast(), second.constLast());
+        translation.insert(second.constLast(), first.constLast());
+    }
+    WorkFolder folder;
+    folder.writeDictionary(
+        "velky", dictionaryBytes(first + QStringList{u"---"_s} + second + QStringList{u"---"_s}));
+    MessageRecorder recorder;
+    TrainerWindows trainer;
+    trainer.beginDrill("velky");
+
+    const auto answer = [&](int k) {
+        const QString shown = trainer.shownWord()->text();
+        trainer.answer()->setText(k % 3 == 0   ? translation.value(shown)
+                                  : k % 3 == 1 ? u"něco"_s
+                                               : QString());
+        trainer.ok()->click();
+    };
+    constexpr int warmUp = 1000;
+    for (int k = 0; k < warmUp; ++k)
+        answer(k);
+    const qint64 heapBefore = heapInUse();
+    const qint64 listsBefore = entriesSize(trainer.wrongWords()) + entriesSize(trainer.learned());
+    for (int k = warmUp; k < answers; ++k)
+        answer(k);
+
+    QCOMPARE(recorder.entries(), {});
+    QVERIFY(trainer.ok()->isEnabled());
+    QCOMPARE(trainer.label("Label11")->text(), QString::number(answers));
+    QCOMPARE(trainer.label("Label8")->text(), QString::number((answers + 2) / 3));
+    QCOMPARE(trainer.learned()->count(), 1 + (answers + 2) / 3);
+    QCOMPARE(trainer.wrongWords()->count(), 2 * (answers - (answers + 2) / 3));
+    paint(trainer.form2);
+
+#ifndef __SANITIZE_ADDRESS__ // the sanitizer keeps freed memory aside
+    const qint64 listsGrowth =
+        entriesSize(trainer.wrongWords()) + entriesSize(trainer.learned()) - listsBefore;
+    const qint64 heapGrowth = heapInUse() - heapBefore;
+    qInfo("heap grew by %lld bytes, the lists' entries by %lld", heapGrowth, listsGrowth);
+    QVERIFY2(heapGrowth < 2 * listsGrowth + 4 * 1024 * 1024,
+             qPrintable(u"heap %1, lists %2"_s.arg(heapGrowth).arg(listsGrowth)));
+#endif
+}
+
+QTEST_MAIN(FaultsTest)
+#include "tst_faults.moc"
