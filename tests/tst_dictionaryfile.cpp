@@ -69,9 +69,12 @@ void DictionaryFileTest::readsLines_data()
     QTest::addRow("no-break space kept") << QByteArray("a\xa0"
                                                        "b\r\n")
                                          << QStringList{u"a\u00a0b"_s};
-    const QByteArray longLine(300 * 1024, 'x');
-    QTest::addRow("line longer than any buffer")
-        << longLine + "\r\ny" << QStringList{QString::fromLatin1(longLine), "y"};
+    // The longest line there may be, across the end of the first 64 KiB read.
+    const QByteArray shortLines = QByteArray("a\n").repeated(30000);
+    const QByteArray longLine(maxLineLength, 'x');
+    QTest::addRow("longest line across reads")
+        << shortLines + longLine + "\r\ny"
+        << QStringList(30000, "a") + QStringList{QString::fromLatin1(longLine), "y"};
 }
 
 void DictionaryFileTest::readsLines()

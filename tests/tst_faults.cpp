@@ -146,6 +146,7 @@ private slots:
     void oddFiles_data();
     void oddFiles();
     void saveOverAFolder();
+    void saveRefusesAnOverlongWord();
     void longDrill();
 };
 
@@ -343,6 +344,26 @@ void FaultsTest::saveOverAFolder()
     windows.save("jiny");
     QCOMPARE(recorder.errors(), {});
     QCOMPARE(folder.readDictionary("jiny"), lesson);
+}
+
+// A word too long to read back is refused, and the old dictionary stays.
+void FaultsTest::saveRefusesAnOverlongWord()
+{
+    WorkFolder folder;
+    folder.writeDictionary("dobry", lesson);
+    EditorApp::initialise();
+    MessageRecorder recorder;
+    EditorWindows windows;
+    windows.open("dobry");
+    control<QPlainTextEdit>(windows.form2, "Memo2")
+        ->setPlainText(u"dog\n"_s + QString(maxLineLength + 1, u'x'));
+    windows.save("dobry");
+    QCOMPARE(recorder.errors(),
+             QStringList{u"Slovo nebo název jazyka má více než 10000 znaků a nelze je uložit."_s});
+    QCOMPARE(recorder.messages(), {});
+    QVERIFY(windows.form2.isVisible());
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"dobry.vcb"});
+    QCOMPARE(folder.readDictionary("dobry"), lesson);
 }
 
 // 100,000 answers in a row, right, wrong and empty: nothing fails, and the heap grows only
