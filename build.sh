@@ -8,13 +8,20 @@
 #   ./build.sh build    only build
 #   ./build.sh bench    build in Release (build-release) and run the benchmarks, each judged
 #                       against its targets ("ratio ... PASS/FAIL"); fails if one is missed
+#   ./build.sh sanitize build with AddressSanitizer and UBSan (build-asan) and run the tests
+#   ./build.sh fuzz     build the dictionary fuzzer with clang (build-fuzz) and run it for
+#                       FUZZ_SECONDS (default 60); fails on any finding
 #
-# BUILD_DIR (default: build; build-release for bench) picks the build folder.
+# BUILD_DIR (default: build, or the folder named above) picks the build folder.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-[ "${1:-run}" = bench ] && BUILD_DIR=${BUILD_DIR:-build-release}
-BUILD_DIR=${BUILD_DIR:-build}
+case "${1:-run}" in
+bench) BUILD_DIR=${BUILD_DIR:-build-release} ;;
+sanitize) BUILD_DIR=${BUILD_DIR:-build-asan} ;;
+fuzz) BUILD_DIR=${BUILD_DIR:-build-fuzz} ;;
+*) BUILD_DIR=${BUILD_DIR:-build} ;;
+esac
 BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
 WORK_DIR="$BUILD_DIR/work"
 PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
@@ -77,8 +84,28 @@ bench)
     done
     exit $failed
     ;;
+sanitize)
+    configure_and_build -DMEMORKA_SANITIZE=ON -DMEMORKA_BUILD_BENCHMARKS=OFF
+    # Any report ends the test that made it, which fails.
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR" --output-on-failure \
+        --parallel "$(nproc)"
+    ;;
+fuzz)
+    install_missing "${PACKAGES[@]}" clang libclang-rt-dev
+    CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DMEMORKA_FUZZ=ON -DBUILD_TESTING=OFF -DMEMORKA_BUILD_BENCHMARKS=OFF
+    cmake --build "$BUILD_DIR" --target fuzz_dictionary
+    # New inputs go to a scratch corpus; the seeds in fuzz/corpus stay as they are.
+    corpus=$(mktemp -d)
+    trap 'rm -rf "$corpus"' EXIT
+    "$BUILD_DIR/fuzz/fuzz_dictionary" -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$BUILD_DIR/" \
+        "$corpus" fuzz/corpus
+    ;;
 *)
-    sed -n '2,13p' "$0" >&2
+    sed -n '2,15p' "$0" >&2
     exit 2
     ;;
 esac

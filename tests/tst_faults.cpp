@@ -116,7 +116,7 @@ void paint(QWidget &window)
 }
 
 // Memory the process has taken from the heap and not given back, in bytes.
-qint64 heapInUse()
+[[maybe_unused]] qint64 heapInUse()
 {
     const struct mallinfo2 info = ::mallinfo2();
     return qint64(info.uordblks + info.hblkhd);
@@ -124,7 +124,7 @@ qint64 heapInUse()
 
 // What a list box's entries take on the heap when each has a text of its own: the entry, the
 // text with its header, and the allocator's share.
-qint64 entriesSize(const Platform::ListBox *list)
+[[maybe_unused]] qint64 entriesSize(const Platform::ListBox *list)
 {
     qint64 bytes = 0;
     for (const QString &item : list->items())
@@ -170,19 +170,26 @@ void FaultsTest::tooManyOpenFiles()
         editor.open("lekce1");
         QCOMPARE(recorder.entries(), {});
     }
-    const auto act = [&] {
+    const auto act = [&](const QString &name) {
         if (action == "load")
-            trainer.loadDictionary("lekce1");
+            trainer.loadDictionary(name);
         else if (action == "open")
-            editor.open("lekce1");
+            editor.open(name);
         else
-            editor.save("nova");
+            editor.save(name);
     };
+    const QString name = action == "save" ? "nova" : "lekce1";
+    // The undefined-behaviour sanitizer checks a type, the first time it meets it, by reading
+    // memory through a pipe, which it cannot open while no descriptor is free: a press that
+    // fails for another reason shows it the types first.
+    act("chybi/" + name);
+    QCOMPARE(recorder.errors(), QStringList{"Invalid filename."});
+    recorder.clear();
 
     {
         OpenFilesExhausted noFiles;
         QVERIFY(noFiles.exhausted());
-        act();
+        act(name);
     }
     QCOMPARE(recorder.errors(), QStringList{"Too many open files."});
     QCOMPARE(recorder.messages(), {});
@@ -190,7 +197,7 @@ void FaultsTest::tooManyOpenFiles()
 
     // Once files are free again, the same press works.
     recorder.clear();
-    act();
+    act(name);
     QCOMPARE(recorder.errors(), {});
     if (action == "load") {
         QCOMPARE(trainer.words2()->items(), (QStringList{"dog", "cat", "---"}));
@@ -397,8 +404,10 @@ void FaultsTest::longDrill()
     constexpr int warmUp = 1000;
     for (int k = 0; k < warmUp; ++k)
         answer(k);
+#ifndef __SANITIZE_ADDRESS__ // the sanitizer keeps freed memory aside
     const qint64 heapBefore = heapInUse();
     const qint64 listsBefore = entriesSize(trainer.wrongWords()) + entriesSize(trainer.learned());
+#endif
     for (int k = warmUp; k < answers; ++k)
         answer(k);
 
@@ -410,7 +419,7 @@ void FaultsTest::longDrill()
     QCOMPARE(trainer.wrongWords()->count(), 2 * (answers - (answers + 2) / 3));
     paint(trainer.form2);
 
-#ifndef __SANITIZE_ADDRESS__ // the sanitizer keeps freed memory aside
+#ifndef __SANITIZE_ADDRESS__
     const qint64 listsGrowth =
         entriesSize(trainer.wrongWords()) + entriesSize(trainer.learned()) - listsBefore;
     const qint64 heapGrowth = heapInUse() - heapBefore;

@@ -1,0 +1,139 @@
+// libFuzzer target: reading any file as the trainer and as the editor read a dictionary ends,
+// gives the same dictionary both ways, and writing it and reading it again gives it back.
+#include "dictionaryfile.h"
+#include "fileerror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct Dictionary
+{
+    QString first, second;
+    QStringList firstWords, secondWords; // without the terminators
+
+    bool operator==(const Dictionary &other) const
+    {
+        return first == other.first && second == other.second && firstWords == other.firstWords &&
+               secondWords == other.secondWords;
+    }
+};
+
+[[noreturn]] void fail(const char *what)
+{
+    std::fprintf(stderr, "fuzz_dictionary: %s\n", what);
+    std::abort();
+}
+
+// The trainer: each block into a list, its terminator included.
+Dictionary readAsTrainer(const QString &path)
+{
+    Dictionary dictionary;
+    DictionaryReader file(path);
+    const auto block = [&file](QStringList &list) {
+        QString line;
+        do {
+            line = file.readBlockLine();
+            list.append(line);
+        } while (line != terminatorLine);
+        list.removeLast();
+    };
+    dictionary.first = file.readLine();
+    block(dictionary.firstWords);
+    dictionary.second = file.readLine();
+    block(dictionary.secondWords);
+    file.close();
+    return dictionary;
+}
+
+// The editor: each block into a word box, the terminator left out.
+Dictionary readAsEditor(const QString &path)
+{
+    Dictionary dictionary;
+    DictionaryReader file(path);
+    const auto block = [&file](QStringList &list) {
+        for (QString line = file.readBlockLine(); line != terminatorLine;
+             line = file.readBlockLine())
+            list.append(line);
+    };
+    dictionary.first = file.readLine();
+    block(dictionary.firstWords);
+    dictionary.second = file.readLine();
+    block(dictionary.secondWords);
+    file.close();
+    return dictionary;
+}
+
+void write(const QString &path, const Dictionary &dictionary)
+{
+    DictionaryWriter file(path);
+    file.writeLine(dictionary.first);
+    for (const QString &word : dictionary.firstWords)
+        file.writeLine(word);
+    file.writeLine(terminatorLine);
+    file.writeLine(dictionary.second);
+    for (const QString &word : dictionary.secondWords)
+        file.writeLine(word);
+    file.writeLine(terminatorLine);
+    file.close();
+}
+
+// A working folder with "slovnik", in memory where there is a tmpfs.
+const QTemporaryDir &workFolder()
+{
+    static QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
+                                    ? QStringLiteral("/dev/shm/memorka-fuzz-XXXXXX")
+                                    : QDir::tempPath() + QStringLiteral("/memorka-fuzz-XXXXXX"));
+    static const bool ready = folder.isValid() && QDir(folder.path()).mkpath("slovnik");
+    if (!ready)
+        fail("no working folder");
+    return folder;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    // libFuzzer keeps its corpus relative to the current folder: stay where we are.
+    const QString folder = workFolder().path() + u'/';
+    const QString input = folder + dictionaryPath(QStringLiteral("vstup"));
+    const QString copy = folder + dictionaryPath(QStringLiteral("kopie"));
+    {
+        QFile file(input);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
+            fail("cannot write the input");
+    }
+
+    Dictionary trainer, editor;
+    bool trainerRefused = false, editorRefused = false;
+    try {
+        trainer = readAsTrainer(input);
+    } catch (const FileError &) {
+        trainerRefused = true; // a line too long to read
+    }
+    try {
+        editor = readAsEditor(input);
+    } catch (const FileError &) {
+        editorRefused = true;
+    }
+    if (trainerRefused != editorRefused)
+        fail("one program read what the other refused");
+    if (trainerRefused)
+        return 0;
+    if (!(trainer == editor))
+        fail("the programs read different dictionaries");
+
+    // Every byte that is read decodes, and every character read encodes again.
+    write(copy, editor);
+    if (!(readAsTrainer(copy) == trainer))
+        fail("read, write, read: the reads differ");
+    return 0;
+}
