@@ -101,7 +101,7 @@ fuzz)
     corpus=$(mktemp -d)
     trap 'rm -rf "$corpus"' EXIT
     "$BUILD_DIR/fuzz/fuzz_dictionary" -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 \
-        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$BUILD_DIR/" \
+        -max_len=16384 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$BUILD_DIR/" \
         "$corpus" fuzz/corpus
     ;;
 *)

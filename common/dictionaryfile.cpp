@@ -12,8 +12,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// How much is read or written at a time. The fuzzer's build makes it small, so that short
+// inputs already cross its ends.
+#ifndef MEMORKA_FILE_CHUNK
+#define MEMORKA_FILE_CHUNK (64 * 1024)
+#endif
+
 namespace {
-constexpr qsizetype chunkSize = 64 * 1024;
+constexpr qsizetype chunkSize = MEMORKA_FILE_CHUNK;
 constexpr char endOfFile = 0x1a;
 
 bool folderOfPathMissing(const QString &path)
