@@ -69,7 +69,8 @@ void save(benchmark::State &state)
     if (errors != 0 || messages != int(state.iterations()))
         state.SkipWithError("saving failed");
 }
-BENCHMARK(save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// The disk's flushes vary: each figure is the best of three runs.
+BENCHMARK(save)->Arg(10000)->Arg(100000)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 void saveBaseline(benchmark::State &state)
 {
@@ -91,7 +92,7 @@ void saveBaseline(benchmark::State &state)
             state.SkipWithError("writing failed");
     }
 }
-BENCHMARK(saveBaseline)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(saveBaseline)->Arg(100000)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

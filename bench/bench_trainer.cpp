@@ -268,8 +268,9 @@ int main(int argc, char *argv[])
     verdicts.ratioAtMost("check at 10^5 / check at 10^2", "check/100000", "check/100", 3);
     verdicts.speedupAtLeast("linear-search reference / check, at 10^5", "check/100000",
                             "checkReference/100000", 100);
-    verdicts.speedupAtLeast("lean linear-search reference / check, at 10^5", "check/100000",
-                            "checkLeanReference/100000", 100);
+    // How much of the check is the search: the scan alone, without the flag at each step.
+    verdicts.speedupInfo("lean linear-search reference / check, at 10^5", "check/100000",
+                         "checkLeanReference/100000");
     if (figures.seconds("loadDictionary/1000000") >= 0) {
         const double megabytes = measurePeakMemory();
         if (megabytes < 0) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sys/resource.h>
+#include <unistd.h>
 
 BenchFolder::BenchFolder()
     : m_previous(QDir::currentPath())
@@ -40,6 +41,10 @@ void writeLargeDictionary(const QString &name, int words)
         qFatal("cannot write the dictionary");
 }
 
+Figures::Figures()
+    : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
+{}
+
 void Figures::ReportRuns(const std::vector<Run> &runs)
 {
     ConsoleReporter::ReportRuns(runs);
@@ -47,9 +52,13 @@ void Figures::ReportRuns(const std::vector<Run> &runs)
         if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
             continue;
         const double seconds = run.real_accumulated_time / double(run.iterations);
-        const auto found = m_seconds.find(run.benchmark_name());
+        // "save/100000/repeats:3" is "save/100000".
+        std::string name = run.benchmark_name();
+        if (const auto repeats = name.find("/repeats:"); repeats != std::string::npos)
+            name.erase(repeats, name.find('/', repeats + 1) - repeats);
+        const auto found = m_seconds.find(name);
         if (found == m_seconds.end())
-            m_seconds.emplace(run.benchmark_name(), seconds);
+            m_seconds.emplace(name, seconds);
         else
             found->second = std::min(found->second, seconds);
     }
@@ -92,6 +101,15 @@ void Verdicts::speedupAtLeast(const std::string &what, const std::string &fast,
         return;
     }
     report(what, reference / quick, ">=", limit, reference / quick >= limit);
+}
+
+void Verdicts::speedupInfo(const std::string &what, const std::string &fast,
+                           const std::string &slow)
+{
+    const double quick = m_figures.seconds(fast);
+    const double reference = m_figures.seconds(slow);
+    if (quick > 0 && reference >= 0)
+        std::printf("info %s: %.3g\n", what.c_str(), reference / quick);
 }
 
 void Verdicts::secondsAtMost(const std::string &what, const std::string &name, double limit)

@@ -29,11 +29,13 @@ private:
 // no memory: "Česky", "slovo <k> čí<k>"..., "---", "Anglicky", "word <k>"..., "---".
 void writeLargeDictionary(const QString &name, int words);
 
-// The time of one iteration of every benchmark that ran, by name ("check/100000"), the best
-// of its repetitions.
+// The time of one iteration of every benchmark that ran, by name ("check/100000", without
+// "/repeats:3"), the best of its repetitions.
 class Figures : public benchmark::ConsoleReporter
 {
 public:
+    Figures(); // in colour on a terminal only
+
     void ReportRuns(const std::vector<Run> &runs) override;
 
     // Seconds per iteration, or a negative value when the benchmark did not run.
@@ -58,6 +60,8 @@ public:
     // denominator / numerator >= limit, for "so many times faster".
     void speedupAtLeast(const std::string &what, const std::string &fast, const std::string &slow,
                         double limit);
+    // The same figure as speedupAtLeast() without a verdict: printed as "info ...".
+    void speedupInfo(const std::string &what, const std::string &fast, const std::string &slow);
     // The time of one iteration in seconds <= limit.
     void secondsAtMost(const std::string &what, const std::string &name, double limit);
     // Any measured value against its limit.
