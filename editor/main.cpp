@@ -7,6 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("cz.memorka.Editor"));
     EditorApp::initialise();
 
     // The action window is the main window; the editing window starts hidden.

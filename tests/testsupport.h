@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
 
 // A fresh working folder with an empty "slovnik" in it, made current for the test and
 // left again (and removed) when the fixture ends.
@@ -53,3 +54,12 @@ private:
 
 // The bytes of a dictionary: every line in Windows-1250 followed by CR LF.
 QByteArray dictionaryBytes(const QStringList &lines);
+
+// Finds a control of a form by its name; a missing control is a broken form.
+template <typename T> T *control(const QWidget &form, const char *name)
+{
+    T *widget = form.findChild<T *>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("%s has no control %s", qPrintable(form.objectName()), name);
+    return widget;
+}

@@ -3,21 +3,12 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "listbox.h"
+#include "testsupport.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QtGlobal>
-
-// Finds a control of a form by its name; a missing control is a broken form.
-template <typename T> T *control(const QWidget &form, const char *name)
-{
-    T *widget = form.findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("%s has no control %s", qPrintable(form.objectName()), name);
-    return widget;
-}
 
 // The trainer's two windows as start-up creates them, with the selection window shown.
 struct TrainerWindows

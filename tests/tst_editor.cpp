@@ -40,14 +40,6 @@ struct EditorWindows
         form1.show();
     }
 
-    template <typename Control> Control *control(QWidget &form, const char *name)
-    {
-        Control *found = form.findChild<Control *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s in %s", name, qPrintable(form.objectName()));
-        return found;
-    }
-
     QLineEdit *actionName() { return control<QLineEdit>(form1, "Edit1"); }
     QRadioButton *editExisting() { return control<QRadioButton>(form1, "RadioButton1"); }
     QRadioButton *createNew() { return control<QRadioButton>(form1, "RadioButton2"); }

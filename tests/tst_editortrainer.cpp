@@ -17,14 +17,6 @@
 
 namespace {
 
-template <typename Control> Control *control(QWidget &form, const char *name)
-{
-    Control *found = form.findChild<Control *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s in %s", name, qPrintable(form.objectName()));
-    return found;
-}
-
 // Types the text key by key; a line break is Return.
 void type(QWidget *widget, const QString &text)
 {

@@ -7,6 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("cz.memorka.Trainer"));
     TrainerApp::initialise();
 
     // The selection window is the main window; the quick-learning window starts hidden.
