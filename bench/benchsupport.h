@@ -81,5 +81,5 @@ private:
 // Runs the benchmarks that argv selects and reports through `figures`.
 void runBenchmarks(int *argc, char **argv, Figures &figures);
 
-// The process's peak resident memory so far, in megabytes.
+// The process's peak resident memory since it started its program, in megabytes.
 double peakMemoryMegabytes();
