@@ -1,4 +1,4 @@
-// How long the editor takes to load and to save a dictionary of many words.
+// How long the editor takes to open a dictionary of many words (saving: bench_editorsave).
 #include "Unit1.h"
 #include "Unit2.h"
 #include "application.h"
@@ -53,7 +53,6 @@ public:
     }
 
     void open() { form1.findChild<QPushButton *>(QStringLiteral("Button1"))->click(); }
-    void save() { form2.findChild<QPushButton *>(QStringLiteral("Button1"))->click(); }
 
     int messages = 0;
     Editor::TForm1 form1;
@@ -73,17 +72,6 @@ void loadDictionary(benchmark::State &state)
         state.SkipWithError("loading failed");
 }
 BENCHMARK(loadDictionary)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-void saveDictionary(benchmark::State &state)
-{
-    Fixture fixture(int(state.range(0)));
-    fixture.open();
-    for (auto _ : state)
-        fixture.save();
-    if (fixture.messages != int(state.iterations()))
-        state.SkipWithError("saving failed");
-}
-BENCHMARK(saveDictionary)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
