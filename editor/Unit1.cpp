@@ -8,9 +8,6 @@
 #include "ui_Unit2.h"
 #include "window.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
-
 namespace Editor {
 
 namespace {
@@ -33,7 +30,7 @@ void clearEditingWindow(Ui::TForm2 &editing)
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : QWidget(parent)
+    : Platform::MainForm(parent)
     , ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
@@ -43,13 +40,6 @@ TForm1::TForm1(QWidget *parent)
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::closeEvent(QCloseEvent *event)
-{
-    // Closing the main window ends the program, whatever other window is open.
-    event->accept();
-    QCoreApplication::quit();
-}
 
 // OK
 void TForm1::Button1Click()

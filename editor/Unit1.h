@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "forms.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@ class TForm2;
 
 // The action window: chooses between editing a dictionary and creating a new one, and
 // fills and shows the editing window.
-class TForm1 : public QWidget
+class TForm1 : public Platform::MainForm
 {
     Q_OBJECT
 
@@ -24,9 +24,6 @@ public:
     ~TForm1() override;
 
     void setEditingWindow(TForm2 *form2) { m_form2 = form2; }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void Button1Click();

@@ -8,8 +8,6 @@
 #include "texts.h"
 #include "window.h"
 
-#include <QCloseEvent>
-
 namespace Editor {
 
 namespace {
@@ -42,7 +40,7 @@ void writeBlock(DictionaryWriter &file, const QString &language, const QStringLi
 } // namespace
 
 TForm2::TForm2(QWidget *parent)
-    : QWidget(parent)
+    : Platform::SecondaryForm(parent)
     , ui(std::make_unique<Ui::TForm2>())
 {
     ui->setupUi(this);
@@ -54,16 +52,6 @@ TForm2::TForm2(QWidget *parent)
 }
 
 TForm2::~TForm2() = default;
-
-void TForm2::closeEvent(QCloseEvent *event)
-{
-    // The window has no close button and is left through "Uložit" or "Zrušit"; only the
-    // program's own end (a close that the window system did not send) closes it.
-    if (event->spontaneous())
-        event->ignore();
-    else
-        event->accept();
-}
 
 // Save ("Uložit")
 void TForm2::Button1Click()

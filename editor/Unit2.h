@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "forms.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ class TForm2;
 
 // The editing window: a dictionary as its name, two language names and two word boxes
 // with one word per line, saved as a dictionary file.
-class TForm2 : public QWidget
+class TForm2 : public Platform::SecondaryForm
 {
     Q_OBJECT
 
@@ -22,9 +22,6 @@ public:
 
     // The action window clears and fills these controls.
     Ui::TForm2 &controls() { return *ui; }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void Button1Click();

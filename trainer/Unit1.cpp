@@ -8,9 +8,6 @@
 #include "texts.h"
 #include "window.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
-
 namespace {
 // Reads one block of the file into `list`, its terminator included. What was read before a
 // failure reaches the list too.
@@ -26,7 +23,7 @@ void readBlock(DictionaryReader &file, Platform::ListBox *list)
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : QWidget(parent)
+    : Platform::MainForm(parent)
     , ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
@@ -38,13 +35,6 @@ TForm1::TForm1(QWidget *parent)
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::closeEvent(QCloseEvent *event)
-{
-    // Closing the main window ends the program, whatever other window is open.
-    event->accept();
-    QCoreApplication::quit();
-}
 
 // Load
 void TForm1::Button1Click()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "forms.h"
 
 #include <memory>
 
@@ -11,7 +11,7 @@ class TForm2;
 
 // The selection window: names and loads a dictionary and starts a drill. It holds the
 // loaded dictionary for the whole drill in its lists and its word count label.
-class TForm1 : public QWidget
+class TForm1 : public Platform::MainForm
 {
     Q_OBJECT
 
@@ -23,9 +23,6 @@ public:
 
     // The quick-learning window reads the dictionary straight from these controls.
     Ui::TForm1 &controls() { return *ui; }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void Button1Click();

@@ -9,7 +9,6 @@
 #include "ui_Unit1.h"
 #include "window.h"
 
-#include <QCloseEvent>
 #include <QTimer>
 
 #include <chrono>
@@ -26,7 +25,7 @@ constexpr int drawsBeforeFullCheck = 64;
 } // namespace
 
 TForm2::TForm2(TForm1 &form1, QWidget *parent)
-    : QWidget(parent)
+    : Platform::SecondaryForm(parent)
     , ui(std::make_unique<Ui::TForm2>())
     , m_form1(form1)
     , Timer1(new QTimer(this))
@@ -60,16 +59,6 @@ void TForm2::setChooser(Chooser chooser)
     m_chooser = [this](int bound) {
         return std::uniform_int_distribution<int>(0, bound - 1)(m_generator);
     };
-}
-
-void TForm2::closeEvent(QCloseEvent *event)
-{
-    // The window has no close button and is left through "Ukončit"; only the program's
-    // own end (a close that the window system did not send) closes it.
-    if (event->spontaneous())
-        event->ignore();
-    else
-        event->accept();
 }
 
 void TForm2::drawWord()

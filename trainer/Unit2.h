@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "forms.h"
 
 #include <functional>
 #include <memory>
@@ -14,7 +14,7 @@ class QTimer;
 class TForm1;
 
 // The quick-learning window: drills the dictionary that the selection window holds.
-class TForm2 : public QWidget
+class TForm2 : public Platform::SecondaryForm
 {
     Q_OBJECT
 
@@ -26,9 +26,6 @@ public:
     // that a test knows which word is drawn; an empty chooser restores the generator.
     using Chooser = std::function<int(int bound)>;
     void setChooser(Chooser chooser);
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void Button1Click();
