@@ -26,7 +26,7 @@ BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
 WORK_DIR="$BUILD_DIR/work"
 PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
           fonts-liberation fonts-dejavu-core clang-format
-          desktop-file-utils appstream dpkg-dev libbenchmark-dev)
+          desktop-file-utils appstream dpkg-dev file libbenchmark-dev)
 
 install_missing() {
     local missing=() package
