@@ -32,6 +32,7 @@ private slots:
     void drawEndsWhenEveryWordIsLearned();
     void longDrawFindsTheLastUnlearnedWord();
     void indexBeyondASmallerDictionaryChangesNothing();
+    void answerFieldKeepsTheFocus();
 
 private:
     std::unique_ptr<WorkFolder> m_folder;
@@ -392,6 +393,24 @@ void AnswerCheckTest::indexBeyondASmallerDictionaryChangesNothing()
     QCOMPARE(trainer.learned()->count(), 1);
     QCOMPARE(trainer.answer()->text(), u"dům"_s);
     QCOMPARE(trainer.shownWord()->text(), "house");
+}
+
+void AnswerCheckTest::answerFieldKeepsTheFocus()
+{
+    MessageRecorder recorder;
+    TrainerWindows trainer;
+    trainer.form2.setChooser(sequence({0, 0, 1, 0}));
+    trainer.beginDrill("lekce1");
+    QApplication::setActiveWindow(&trainer.form2);
+    QVERIFY(QTest::qWaitForWindowActive(&trainer.form2));
+    QCOMPARE(QApplication::focusWidget(), trainer.answer());
+
+    QTest::keyClicks(QApplication::focusWidget(), "dog");
+    QTest::mouseClick(trainer.ok(), Qt::LeftButton);
+    QCOMPARE(trainer.label("Label17")->text(), u"Správně"_s);
+    // The next answer goes straight into the field.
+    QCOMPARE(QApplication::focusWidget(), trainer.answer());
+    QCOMPARE(recorder.entries(), {});
 }
 
 QTEST_MAIN(AnswerCheckTest)

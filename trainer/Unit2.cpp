@@ -100,6 +100,7 @@ void TForm2::Button2Click()
     m_seconds = 0;
     Timer1->start();
     drawWord();
+    ui->Edit1->setFocus();
 }
 
 // STOP
@@ -186,8 +187,9 @@ void TForm2::Button3Click()
             QStringLiteral("Slovní zásoba vyčerpána, tvé znalosti jsou maximální."));
     }
 
-    // 7.
+    // 7. The next answer can be typed at once.
     ui->Edit1->clear();
+    ui->Edit1->setFocus();
 }
 
 // Draws words until one is not yet learned, every word is learned, or the knowledge is full.
