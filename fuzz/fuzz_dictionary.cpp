@@ -32,43 +32,40 @@ struct Dictionary
     std::abort();
 }
 
-// The trainer: each block into a list, its terminator included.
-Dictionary readAsTrainer(const QString &path)
+// Reads a dictionary as a program does; `readBlock` reads one block after its language.
+template <typename ReadBlock> Dictionary readWith(const QString &path, ReadBlock readBlock)
 {
     Dictionary dictionary;
     DictionaryReader file(path);
-    const auto block = [&file](QStringList &list) {
+    dictionary.first = file.readLine();
+    readBlock(file, dictionary.firstWords);
+    dictionary.second = file.readLine();
+    readBlock(file, dictionary.secondWords);
+    file.close();
+    return dictionary;
+}
+
+// The trainer: each block into a list, its terminator included.
+Dictionary readAsTrainer(const QString &path)
+{
+    return readWith(path, [](DictionaryReader &file, QStringList &list) {
         QString line;
         do {
             line = file.readBlockLine();
             list.append(line);
         } while (line != terminatorLine);
         list.removeLast();
-    };
-    dictionary.first = file.readLine();
-    block(dictionary.firstWords);
-    dictionary.second = file.readLine();
-    block(dictionary.secondWords);
-    file.close();
-    return dictionary;
+    });
 }
 
 // The editor: each block into a word box, the terminator left out.
 Dictionary readAsEditor(const QString &path)
 {
-    Dictionary dictionary;
-    DictionaryReader file(path);
-    const auto block = [&file](QStringList &list) {
+    return readWith(path, [](DictionaryReader &file, QStringList &list) {
         for (QString line = file.readBlockLine(); line != terminatorLine;
              line = file.readBlockLine())
             list.append(line);
-    };
-    dictionary.first = file.readLine();
-    block(dictionary.firstWords);
-    dictionary.second = file.readLine();
-    block(dictionary.secondWords);
-    file.close();
-    return dictionary;
+    });
 }
 
 void write(const QString &path, const Dictionary &dictionary)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Unit1.h"
-#include "Unit2.h"
+#include "../trainer/Unit1.h"
+#include "../trainer/Unit2.h"
 #include "listbox.h"
 #include "testsupport.h"
 
@@ -9,6 +9,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+// A chooser for TForm2::setChooser that hands out the given values in turn, then repeats
+// the last one (never more than the bound allows).
+inline TForm2::Chooser sequence(QList<int> values)
+{
+    return [values, next = 0](int bound) mutable {
+        const int value = values.at(qMin(next++, int(values.size()) - 1));
+        return qMin(value, bound - 1);
+    };
+}
 
 // The trainer's two windows as start-up creates them, with the selection window shown.
 struct TrainerWindows

@@ -53,15 +53,6 @@ QByteArray pairs(const QList<QPair<QString, QString>> &words)
 const QByteArray lesson =
     pairs({{u"pes"_s, u"dog"_s}, {u"kočka"_s, u"cat"_s}, {u"dům"_s, u"house"_s}});
 
-// A chooser that hands out the given values in turn, then repeats the last one.
-TForm2::Chooser sequence(QList<int> values)
-{
-    return [values, next = 0](int bound) mutable {
-        const int value = values.at(qMin(next++, int(values.size()) - 1));
-        return qMin(value, bound - 1);
-    };
-}
-
 void answer(const TrainerWindows &trainer, const QString &text)
 {
     trainer.answer()->setText(text);

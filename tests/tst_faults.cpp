@@ -1,10 +1,7 @@
 // Both programs under faults and bad input: no open file left, odd files, a long drill.
-#include "../editor/Unit1.h"
-#include "../editor/Unit2.h"
-#include "../trainer/Unit1.h"
-#include "../trainer/Unit2.h"
 #include "dictionaryfile.h"
 #include "editorapp.h"
+#include "editorfixture.h"
 #include "memo.h"
 #include "testsupport.h"
 #include "trainerapp.h"
@@ -25,41 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The editor's two windows as start-up makes them.
-struct EditorWindows
-{
-    EditorWindows()
-    {
-        form1.setEditingWindow(&form2);
-        form1.show();
-    }
-
-    void open(const QString &dictionary)
-    {
-        control<QRadioButton>(form1, "RadioButton1")->setChecked(true);
-        control<QLineEdit>(form1, "Edit1")->setText(dictionary);
-        control<QPushButton>(form1, "Button1")->click();
-    }
-
-    void save(const QString &dictionary)
-    {
-        control<QLineEdit>(form2, "Edit1")->setText(dictionary);
-        control<QPushButton>(form2, "Button1")->click();
-    }
-
-    // The languages and the lines of both word boxes.
-    QStringList contents() const
-    {
-        return {control<QLineEdit>(form2, "Edit2")->text(),
-                Platform::memoLines(control<QPlainTextEdit>(form2, "memo1")).join(u'|'),
-                control<QLineEdit>(form2, "Edit3")->text(),
-                Platform::memoLines(control<QPlainTextEdit>(form2, "Memo2")).join(u'|')};
-    }
-
-    Editor::TForm1 form1;
-    Editor::TForm2 form2;
-};
 
 // Every descriptor the process may open is taken, until the object ends.
 class OpenFilesExhausted
@@ -176,7 +138,7 @@ void FaultsTest::tooManyOpenFiles()
         else if (action == "open")
             editor.open(name);
         else
-            editor.save(name);
+            editor.saveAs(name);
     };
     const QString name = action == "save" ? "nova" : "lekce1";
     // The undefined-behaviour sanitizer checks a type, the first time it meets it, by reading
@@ -203,7 +165,7 @@ void FaultsTest::tooManyOpenFiles()
         QCOMPARE(trainer.words2()->items(), (QStringList{"dog", "cat", "---"}));
         QCOMPARE(trainer.wordCount()->text(), "2");
     } else if (action == "open") {
-        QCOMPARE(editor.contents(), (QStringList{"Čeština", "pes|kočka", "English", "dog|cat"}));
+        QCOMPARE(editor.dictionary(), (QStringList{"Čeština", "pes|kočka", "English", "dog|cat"}));
     } else {
         QCOMPARE(recorder.messages(), QStringList{"Slovník s názvem: nova byl úspěšně uložen."});
         QCOMPARE(folder.readDictionary("nova"), lesson);
@@ -309,7 +271,7 @@ void FaultsTest::oddFiles()
     QCOMPARE(recorder.errors(), error.isEmpty() ? QStringList() : QStringList{error});
     if (error.isEmpty()) {
         if (!editor.isEmpty())
-            QCOMPARE(windows.contents(), editor);
+            QCOMPARE(windows.dictionary(), editor);
         paint(windows.form2);
         // Saving refuses empty language names: give them names where the file had none.
         for (const char *name : {"Edit2", "Edit3"}) {
@@ -317,17 +279,17 @@ void FaultsTest::oddFiles()
             if (language->text().isEmpty())
                 language->setText("jazyk");
         }
-        const QStringList shown = windows.contents();
+        const QStringList shown = windows.dictionary();
         recorder.clear();
-        windows.save("kopie");
+        windows.saveAs("kopie");
         QCOMPARE(recorder.errors(), {});
         windows.open("kopie");
-        QCOMPARE(windows.contents(), shown);
+        QCOMPARE(windows.dictionary(), shown);
     }
     recorder.clear();
     windows.open("dobry");
     QCOMPARE(recorder.entries(), {});
-    QCOMPARE(windows.contents(), (QStringList{"Čeština", "pes|kočka", "English", "dog|cat"}));
+    QCOMPARE(windows.dictionary(), (QStringList{"Čeština", "pes|kočka", "English", "dog|cat"}));
 }
 
 // Saving under a name that is a folder fails with the error box and leaves the folder be.
@@ -340,7 +302,7 @@ void FaultsTest::saveOverAFolder()
     MessageRecorder recorder;
     EditorWindows windows;
     windows.open("dobry");
-    windows.save("lekce1");
+    windows.saveAs("lekce1");
     QCOMPARE(recorder.errors(), QStringList{"File access denied."});
     QCOMPARE(recorder.messages(), {});
     QVERIFY(windows.form2.isVisible());
@@ -348,7 +310,7 @@ void FaultsTest::saveOverAFolder()
     QCOMPARE(folder.dictionaryFolderEntries(), (QStringList{"dobry.vcb", "lekce1.vcb"}));
 
     recorder.clear();
-    windows.save("jiny");
+    windows.saveAs("jiny");
     QCOMPARE(recorder.errors(), {});
     QCOMPARE(folder.readDictionary("jiny"), lesson);
 }
@@ -364,7 +326,7 @@ void FaultsTest::saveRefusesAnOverlongWord()
     windows.open("dobry");
     control<QPlainTextEdit>(windows.form2, "Memo2")
         ->setPlainText(u"dog\n"_s + QString(maxLineLength + 1, u'x'));
-    windows.save("dobry");
+    windows.saveAs("dobry");
     QCOMPARE(recorder.errors(),
              QStringList{u"Slovo nebo název jazyka má více než 10000 znaků a nelze je uložit."_s});
     QCOMPARE(recorder.messages(), {});

@@ -37,14 +37,6 @@ namespace {
 const QByteArray lesson = dictionaryBytes({u"Čeština"_s, u"pes"_s, u"kočka"_s, u"dům"_s, u"---"_s,
                                            u"English"_s, u"dog"_s, u"cat"_s, u"house"_s, u"---"_s});
 
-// A chooser that hands out the given values in turn.
-TForm2::Chooser sequence(QList<int> values)
-{
-    return [values, next = 0](int bound) mutable {
-        const int value = values.at(next++ % values.size());
-        return qMin(value, bound - 1);
-    };
-}
 } // namespace
 
 void QuickLearningTest::init()
