@@ -1,9 +1,9 @@
 // How long the editor takes to open a dictionary of many words (saving: bench_editorsave).
-#include "Unit1.h"
-#include "Unit2.h"
-#include "application.h"
-#include "codepage.h"
-#include "editorapp.h"
+#include "common/codepage.h"
+#include "editor/Unit1.h"
+#include "editor/Unit2.h"
+#include "editor/editorapp.h"
+#include "platform/application.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // Saving in the editor: the editing window's "Uložit" against writing the same lines with a
 // bare std::ofstream.
-#include "Unit1.h"
-#include "Unit2.h"
-#include "application.h"
-#include "benchsupport.h"
-#include "editorapp.h"
+#include "bench/benchsupport.h"
+#include "editor/Unit1.h"
+#include "editor/Unit2.h"
+#include "editor/editorapp.h"
+#include "platform/application.h"
 
 #include <QApplication>
 #include <QLineEdit>

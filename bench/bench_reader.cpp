@@ -1,6 +1,6 @@
 // Reading a dictionary: the programs' reader against a bare read of the same file.
-#include "benchsupport.h"
-#include "dictionaryfile.h"
+#include "bench/benchsupport.h"
+#include "common/dictionaryfile.h"
 
 #include <QCoreApplication>
 #include <QFile>

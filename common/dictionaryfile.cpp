@@ -1,8 +1,8 @@
-#include "dictionaryfile.h"
+#include "common/dictionaryfile.h"
 
-#include "codepage.h"
-#include "fileerror.h"
-#include "texts.h"
+#include "common/codepage.h"
+#include "common/fileerror.h"
+#include "common/texts.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "fileerror.h"
+#include "common/fileerror.h"
 
 #include <cerrno>
 

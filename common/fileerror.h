@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apperror.h"
+#include "common/apperror.h"
 
 // A failed open, create, read, write or close of a dictionary file.
 class FileError : public AppError

@@ -1,12 +1,12 @@
-#include "Unit1.h"
+#include "editor/Unit1.h"
 #include "ui_Unit1.h"
 
-#include "Unit2.h"
-#include "application.h"
-#include "dictionaryfile.h"
-#include "memo.h"
+#include "common/dictionaryfile.h"
+#include "editor/Unit2.h"
+#include "platform/application.h"
+#include "platform/memo.h"
+#include "platform/window.h"
 #include "ui_Unit2.h"
-#include "window.h"
 
 namespace Editor {
 

@@ -1,12 +1,12 @@
-#include "Unit2.h"
+#include "editor/Unit2.h"
 #include "ui_Unit2.h"
 
-#include "application.h"
-#include "codepage.h"
-#include "dictionaryfile.h"
-#include "memo.h"
-#include "texts.h"
-#include "window.h"
+#include "common/codepage.h"
+#include "common/dictionaryfile.h"
+#include "common/texts.h"
+#include "platform/application.h"
+#include "platform/memo.h"
+#include "platform/window.h"
 
 namespace Editor {
 

@@ -1,6 +1,6 @@
-#include "editorapp.h"
+#include "editor/editorapp.h"
 
-#include "application.h"
+#include "platform/application.h"
 
 namespace EditorApp {
 

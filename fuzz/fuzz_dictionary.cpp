@@ -1,7 +1,7 @@
 // libFuzzer target: reading any file as the trainer and as the editor read a dictionary ends,
 // gives the same dictionary both ways, and writing it and reading it again gives it back.
-#include "dictionaryfile.h"
-#include "fileerror.h"
+#include "common/dictionaryfile.h"
+#include "common/fileerror.h"
 
 #include <QDir>
 #include <QFile>

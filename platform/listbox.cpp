@@ -1,4 +1,4 @@
-#include "listbox.h"
+#include "platform/listbox.h"
 
 namespace Platform {
 

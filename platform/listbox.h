@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apperror.h"
+#include "common/apperror.h"
 
 #include <QAbstractListModel>
 #include <QListView>

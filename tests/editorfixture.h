@@ -1,9 +1,9 @@
 #pragma once
 
-#include "../editor/Unit1.h"
-#include "../editor/Unit2.h"
-#include "memo.h"
-#include "testsupport.h"
+#include "editor/Unit1.h"
+#include "editor/Unit2.h"
+#include "platform/memo.h"
+#include "tests/testsupport.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

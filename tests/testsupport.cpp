@@ -1,6 +1,6 @@
-#include "testsupport.h"
+#include "tests/testsupport.h"
 
-#include "codepage.h"
+#include "common/codepage.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The answer check: verdict, statistics, learned list, knowledge and the next word.
-#include "answercheck.h"
-#include "testsupport.h"
-#include "trainerapp.h"
-#include "trainerfixture.h"
+#include "tests/testsupport.h"
+#include "tests/trainerfixture.h"
+#include "trainer/answercheck.h"
+#include "trainer/trainerapp.h"
 
 #include <QTest>
 

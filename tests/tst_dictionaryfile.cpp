@@ -1,8 +1,8 @@
 // The dictionary file: reading and writing lines, the code page and the file errors.
-#include "codepage.h"
-#include "dictionaryfile.h"
-#include "fileerror.h"
-#include "testsupport.h"
+#include "common/codepage.h"
+#include "common/dictionaryfile.h"
+#include "common/fileerror.h"
+#include "tests/testsupport.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "editorapp.h"
-#include "editorfixture.h"
-#include "fileerror.h"
-#include "memo.h"
-#include "testsupport.h"
+#include "common/fileerror.h"
+#include "editor/editorapp.h"
+#include "platform/memo.h"
+#include "tests/editorfixture.h"
+#include "tests/testsupport.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,12 +1,12 @@
 // A dictionary typed and saved in the editor, then loaded and drilled in the trainer.
-#include "../editor/Unit1.h"
-#include "../editor/Unit2.h"
-#include "../trainer/Unit1.h"
-#include "../trainer/Unit2.h"
-#include "editorapp.h"
-#include "listbox.h"
-#include "testsupport.h"
-#include "trainerapp.h"
+#include "editor/Unit1.h"
+#include "editor/Unit2.h"
+#include "editor/editorapp.h"
+#include "platform/listbox.h"
+#include "tests/testsupport.h"
+#include "trainer/Unit1.h"
+#include "trainer/Unit2.h"
+#include "trainer/trainerapp.h"
 
 #include <QLabel>
 #include <QLineEdit>

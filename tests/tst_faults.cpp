@@ -1,11 +1,11 @@
 // Both programs under faults and bad input: no open file left, odd files, a long drill.
-#include "dictionaryfile.h"
-#include "editorapp.h"
-#include "editorfixture.h"
-#include "memo.h"
-#include "testsupport.h"
-#include "trainerapp.h"
-#include "trainerfixture.h"
+#include "common/dictionaryfile.h"
+#include "editor/editorapp.h"
+#include "platform/memo.h"
+#include "tests/editorfixture.h"
+#include "tests/testsupport.h"
+#include "tests/trainerfixture.h"
+#include "trainer/trainerapp.h"
 
 #include <QHash>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 // The quick-learning window: START, STOP, "Ukončit", the clock and the draw of a word.
-#include "testsupport.h"
-#include "trainerapp.h"
-#include "trainerfixture.h"
+#include "tests/testsupport.h"
+#include "tests/trainerfixture.h"
+#include "trainer/trainerapp.h"
 
 #include <QCloseEvent>
 #include <QTest>

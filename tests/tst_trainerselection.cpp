@@ -1,7 +1,7 @@
 // The trainer's selection window: loading a dictionary and starting a drill.
-#include "testsupport.h"
-#include "trainerapp.h"
-#include "trainerfixture.h"
+#include "tests/testsupport.h"
+#include "tests/trainerfixture.h"
+#include "trainer/trainerapp.h"
 
 #include <QRadioButton>
 #include <QTest>

@@ -1,12 +1,12 @@
-#include "Unit1.h"
+#include "trainer/Unit1.h"
 #include "ui_Unit1.h"
 
-#include "Unit2.h"
-#include "application.h"
-#include "dictionaryfile.h"
-#include "labels.h"
-#include "texts.h"
-#include "window.h"
+#include "common/dictionaryfile.h"
+#include "common/texts.h"
+#include "platform/application.h"
+#include "platform/labels.h"
+#include "platform/window.h"
+#include "trainer/Unit2.h"
 
 namespace {
 // Reads one block of the file into `list`, its terminator included. What was read before a

@@ -1,13 +1,13 @@
-#include "Unit2.h"
+#include "trainer/Unit2.h"
 #include "ui_Unit2.h"
 
-#include "Unit1.h"
-#include "answercheck.h"
-#include "application.h"
-#include "labels.h"
-#include "learnedlist.h"
+#include "platform/application.h"
+#include "platform/labels.h"
+#include "platform/window.h"
+#include "trainer/Unit1.h"
+#include "trainer/answercheck.h"
+#include "trainer/learnedlist.h"
 #include "ui_Unit1.h"
-#include "window.h"
 
 #include <QTimer>
 

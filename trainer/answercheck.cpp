@@ -1,4 +1,4 @@
-#include "answercheck.h"
+#include "trainer/answercheck.h"
 
 #include <algorithm>
 #include <cmath>
