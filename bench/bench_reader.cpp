@@ -20,11 +20,8 @@ struct Dictionary
 // As the trainer reads: a language, its block up to and with "---", a language, its block.
 void readBlock(DictionaryReader &file, QStringList &list)
 {
-    QString line;
-    do {
-        line = file.readBlockLine();
-        list.append(line);
-    } while (line != terminatorLine);
+    file.readBlock([&list](QString word) { list.append(std::move(word)); });
+    list.append(terminatorLine.toString());
 }
 
 Dictionary readWithReader(const QString &path)

@@ -175,6 +175,14 @@ void DictionaryWriter::writeLine(QStringView text)
         flushBuffer();
 }
 
+void DictionaryWriter::writeBlock(QStringView language, const QStringList &words)
+{
+    writeLine(language);
+    for (const QString &word : words)
+        writeLine(word);
+    writeLine(terminatorLine);
+}
+
 void DictionaryWriter::flushBuffer()
 {
     if (m_buffer.isEmpty())

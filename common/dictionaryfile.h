@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // A dictionary file: a language name, its words one per line, "---", the second language
@@ -37,13 +38,20 @@ public:
     // No line is left: the data or a Ctrl-Z has been reached.
     bool atEnd();
 
-    // The next line of a block. A file that ends before the block's terminator is taken
-    // as if the terminator stood there, so that no reader loops at the end of the file.
-    QString readBlockLine();
+    // Reads the words of a block up to its terminator and hands each to `sink` in order;
+    // the terminator is not handed on. A file that ends before the terminator is taken as
+    // if the terminator stood there, so that no reader loops at the end of the file. What
+    // was read before a failure has reached the sink.
+    template <typename Sink> void readBlock(Sink &&sink)
+    {
+        for (QString line = readBlockLine(); line != terminatorLine; line = readBlockLine())
+            sink(std::move(line));
+    }
 
     void close();
 
 private:
+    QString readBlockLine();
     bool fill();
     QString checkedLength(QString line) const;
 
@@ -69,6 +77,9 @@ public:
     // (see CodePage::firstUnencodable()), since its substitute byte would end the file;
     // so does text longer than maxLineLength, which no reader would take.
     void writeLine(QStringView text);
+
+    // A block: the language name, its words one a line, and the terminator.
+    void writeBlock(QStringView language, const QStringList &words);
 
     void close();
 

@@ -30,12 +30,11 @@ QString firstUnencodable(const QString &language, const QStringList &words)
     return character;
 }
 
-void writeBlock(DictionaryWriter &file, const QString &language, const QStringList &words)
+// Reads one block of the file into `memo`, one word a line.
+void readBlock(DictionaryReader &file, QPlainTextEdit *memo)
 {
-    file.writeLine(language);
-    for (const QString &word : words)
-        file.writeLine(word);
-    file.writeLine(terminatorLine);
+    Platform::MemoAppender appender(memo);
+    file.readBlock([&appender](QString word) { appender.append(std::move(word)); });
 }
 } // namespace
 
@@ -52,6 +51,27 @@ TForm2::TForm2(QWidget *parent)
 }
 
 TForm2::~TForm2() = default;
+
+void TForm2::clearFields()
+{
+    ui->Edit1->clear();
+    ui->Edit2->clear();
+    ui->Edit3->clear();
+    ui->memo1->clear();
+    ui->Memo2->clear();
+}
+
+void TForm2::openDictionary(const QString &name)
+{
+    show();
+    ui->Edit1->setText(name);
+    DictionaryReader file(dictionaryPath(name));
+    ui->Edit2->setText(file.readLine());
+    readBlock(file, ui->memo1);
+    ui->Edit3->setText(file.readLine());
+    readBlock(file, ui->Memo2);
+    file.close();
+}
 
 // Save ("Uložit")
 void TForm2::Button1Click()
@@ -90,8 +110,8 @@ void TForm2::Button1Click()
 
     // The old dictionary is replaced only when the new one is complete.
     DictionaryWriter file(dictionaryPath(name));
-    writeBlock(file, firstLanguage, firstWords);
-    writeBlock(file, secondLanguage, secondWords);
+    file.writeBlock(firstLanguage, firstWords);
+    file.writeBlock(secondLanguage, secondWords);
     file.close();
     hide();
     Platform::showMessage(QStringLiteral("Slovník s názvem: ") + name +

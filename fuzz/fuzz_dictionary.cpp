@@ -1,5 +1,5 @@
-// libFuzzer target: reading any file as the trainer and as the editor read a dictionary ends,
-// gives the same dictionary both ways, and writing it and reading it again gives it back.
+// libFuzzer target: reading any file as the programs read a dictionary ends, and writing what
+// was read and reading it again gives it back.
 #include "common/dictionaryfile.h"
 #include "common/fileerror.h"
 
@@ -32,53 +32,27 @@ struct Dictionary
     std::abort();
 }
 
-// Reads a dictionary as a program does; `readBlock` reads one block after its language.
-template <typename ReadBlock> Dictionary readWith(const QString &path, ReadBlock readBlock)
+// Reads a dictionary as both programs do: a language, its block, a language, its block.
+Dictionary read(const QString &path)
 {
     Dictionary dictionary;
     DictionaryReader file(path);
+    const auto into = [](QStringList &words) {
+        return [&words](QString word) { words.append(std::move(word)); };
+    };
     dictionary.first = file.readLine();
-    readBlock(file, dictionary.firstWords);
+    file.readBlock(into(dictionary.firstWords));
     dictionary.second = file.readLine();
-    readBlock(file, dictionary.secondWords);
+    file.readBlock(into(dictionary.secondWords));
     file.close();
     return dictionary;
-}
-
-// The trainer: each block into a list, its terminator included.
-Dictionary readAsTrainer(const QString &path)
-{
-    return readWith(path, [](DictionaryReader &file, QStringList &list) {
-        QString line;
-        do {
-            line = file.readBlockLine();
-            list.append(line);
-        } while (line != terminatorLine);
-        list.removeLast();
-    });
-}
-
-// The editor: each block into a word box, the terminator left out.
-Dictionary readAsEditor(const QString &path)
-{
-    return readWith(path, [](DictionaryReader &file, QStringList &list) {
-        for (QString line = file.readBlockLine(); line != terminatorLine;
-             line = file.readBlockLine())
-            list.append(line);
-    });
 }
 
 void write(const QString &path, const Dictionary &dictionary)
 {
     DictionaryWriter file(path);
-    file.writeLine(dictionary.first);
-    for (const QString &word : dictionary.firstWords)
-        file.writeLine(word);
-    file.writeLine(terminatorLine);
-    file.writeLine(dictionary.second);
-    for (const QString &word : dictionary.secondWords)
-        file.writeLine(word);
-    file.writeLine(terminatorLine);
+    file.writeBlock(dictionary.first, dictionary.firstWords);
+    file.writeBlock(dictionary.second, dictionary.secondWords);
     file.close();
 }
 
@@ -109,28 +83,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             fail("cannot write the input");
     }
 
-    Dictionary trainer, editor;
-    bool trainerRefused = false, editorRefused = false;
+    Dictionary dictionary;
     try {
-        trainer = readAsTrainer(input);
+        dictionary = read(input);
     } catch (const FileError &) {
-        trainerRefused = true; // a line too long to read
+        return 0; // a line too long to read
     }
-    try {
-        editor = readAsEditor(input);
-    } catch (const FileError &) {
-        editorRefused = true;
-    }
-    if (trainerRefused != editorRefused)
-        fail("one program read what the other refused");
-    if (trainerRefused)
-        return 0;
-    if (!(trainer == editor))
-        fail("the programs read different dictionaries");
 
     // Every byte that is read decodes, and every character read encodes again.
-    write(copy, editor);
-    if (!(readAsTrainer(copy) == trainer))
+    write(copy, dictionary);
+    if (!(read(copy) == dictionary))
         fail("read, write, read: the reads differ");
     return 0;
 }

@@ -104,9 +104,12 @@ void DictionaryFileTest::blockLineAtTheEndIsTheTerminator()
     folder.writeDictionary("d", "cz\r\nword\r\n");
     DictionaryReader reader(dictionaryPath("d"));
     QCOMPARE(reader.readLine(), "cz");
-    QCOMPARE(reader.readBlockLine(), "word");
-    QCOMPARE(reader.readBlockLine(), "---");
-    QCOMPARE(reader.readBlockLine(), "---");
+    QStringList words;
+    const auto collect = [&words](QString word) { words.append(word); };
+    reader.readBlock(collect);
+    QCOMPARE(words, QStringList{"word"});
+    reader.readBlock(collect);
+    QCOMPARE(words, QStringList{"word"});
 }
 
 void DictionaryFileTest::everyByteSurvivesReadAndWrite()
@@ -122,9 +125,12 @@ void DictionaryFileTest::everyByteSurvivesReadAndWrite()
     DictionaryReader reader(dictionaryPath("in"));
     const QString text = reader.readLine();
     QCOMPARE(text.size(), line.size());
+    QStringList words;
+    reader.readBlock([&words](QString word) { words.append(word); });
+    QVERIFY(words.isEmpty());
     DictionaryWriter writer(dictionaryPath("out"));
     writer.writeLine(text);
-    writer.writeLine(reader.readBlockLine());
+    writer.writeLine(terminatorLine);
     writer.close();
     QCOMPARE(folder.readDictionary("out"), bytes);
 }

@@ -14,11 +14,8 @@ namespace {
 void readBlock(DictionaryReader &file, Platform::ListBox *list)
 {
     Platform::ListBoxAppender appender(list);
-    QString line;
-    do {
-        line = file.readBlockLine();
-        appender.append(line);
-    } while (line != terminatorLine);
+    file.readBlock([&appender](QString word) { appender.append(std::move(word)); });
+    appender.append(terminatorLine.toString());
 }
 } // namespace
 
@@ -35,6 +32,27 @@ TForm1::TForm1(QWidget *parent)
 }
 
 TForm1::~TForm1() = default;
+
+int TForm1::wordCount() const
+{
+    return Platform::counterValue(ui->Label6);
+}
+
+qsizetype TForm1::entryCount() const
+{
+    return ui->ListBox1->count();
+}
+
+QString TForm1::word(int language, qsizetype index) const
+{
+    return (language == 0 ? ui->ListBox1 : ui->ListBox2)->item(index);
+}
+
+void TForm1::enableLoading()
+{
+    ui->Button1->setEnabled(true);
+    ui->Edit1->setEnabled(true);
+}
 
 // Load
 void TForm1::Button1Click()

@@ -2,6 +2,8 @@
 
 #include "platform/forms.h"
 
+#include <QString>
+
 #include <memory>
 
 namespace Ui {
@@ -10,7 +12,8 @@ class TForm1;
 class TForm2;
 
 // The selection window: names and loads a dictionary and starts a drill. It holds the
-// loaded dictionary for the whole drill in its lists and its word count label.
+// loaded dictionary for the whole drill in its lists and its word count label, and offers
+// the drill what it reads of them.
 class TForm1 : public Platform::MainForm
 {
     Q_OBJECT
@@ -21,8 +24,16 @@ public:
 
     void setQuickLearningWindow(TForm2 *form2) { m_form2 = form2; }
 
-    // The quick-learning window reads the dictionary straight from these controls.
-    Ui::TForm1 &controls() { return *ui; }
+    // The word count n, as the count label shows it.
+    int wordCount() const;
+    // Entries of the first word list, its terminator included.
+    qsizetype entryCount() const;
+    // Entry `index` of the first word list (language 0) or the second (language 1);
+    // throws Platform::ListIndexError if there is none.
+    QString word(int language, qsizetype index) const;
+
+    // Back from a drill: another dictionary can be named and loaded.
+    void enableLoading();
 
 private:
     void Button1Click();
