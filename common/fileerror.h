@@ -13,7 +13,4 @@ public:
 // `folderMissing` tells a missing folder ("Invalid filename") from a missing file.
 QString fileErrorText(int errnoValue, bool folderMissing = false);
 
-// The same texts from a Windows error code, so that every platform reports alike.
-QString windowsFileErrorText(unsigned long code);
-
 [[noreturn]] void throwFileError(int errnoValue, bool folderMissing = false);

@@ -1,22 +1,10 @@
 #include "platform/memo.h"
 
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace Platform {
-
-int memoLineCount(const QPlainTextEdit *memo)
-{
-    return memo->document()->blockCount();
-}
-
-QString memoLine(const QPlainTextEdit *memo, int number)
-{
-    const QTextBlock block = memo->document()->findBlockByNumber(number);
-    return block.isValid() ? block.text() : QString();
-}
 
 QStringList memoLines(const QPlainTextEdit *memo)
 {

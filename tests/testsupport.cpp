@@ -6,13 +6,17 @@
 #include <QFile>
 #include <QTest>
 
+// A fixture that cannot be made ends the whole run: a test must never go on in the wrong
+// folder or without its files.
 WorkFolder::WorkFolder(bool withDictionaryFolder)
     : m_previous(QDir::currentPath())
 {
-    QVERIFY2(m_dir.isValid(), "cannot make a temporary folder");
-    if (withDictionaryFolder)
-        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("slovnik")));
-    QVERIFY(QDir::setCurrent(m_dir.path()));
+    if (!m_dir.isValid())
+        qFatal("cannot make a temporary folder: %s", qPrintable(m_dir.errorString()));
+    if (withDictionaryFolder && !QDir(m_dir.path()).mkdir(QStringLiteral("slovnik")))
+        qFatal("cannot make %s/slovnik", qPrintable(m_dir.path()));
+    if (!QDir::setCurrent(m_dir.path()))
+        qFatal("cannot change to %s", qPrintable(m_dir.path()));
 }
 
 WorkFolder::~WorkFolder()
@@ -23,8 +27,8 @@ WorkFolder::~WorkFolder()
 void WorkFolder::writeDictionary(const QString &name, const QByteArray &bytes) const
 {
     QFile file(m_dir.filePath(QStringLiteral("slovnik/%1.vcb").arg(name)));
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
 }
 
 QByteArray WorkFolder::readDictionary(const QString &name) const
@@ -76,4 +80,15 @@ QByteArray dictionaryBytes(const QStringList &lines)
     for (const QString &line : lines)
         bytes += CodePage::encode(line) + "\r\n";
     return bytes;
+}
+
+void type(QWidget *widget, const QString &text)
+{
+    for (const QChar character : text) {
+        if (character == QLatin1Char('\n'))
+            QTest::keyClick(widget, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+    }
 }

@@ -55,6 +55,9 @@ private:
 // The bytes of a dictionary: every line in Windows-1250 followed by CR LF.
 QByteArray dictionaryBytes(const QStringList &lines);
 
+// Types the text into the control key by key, as a user does; a line break is Return.
+void type(QWidget *widget, const QString &text);
+
 // Finds a control of a form by its name; a missing control is a broken form.
 template <typename T> T *control(const QWidget &form, const char *name)
 {

@@ -196,25 +196,19 @@ void DictionaryFileTest::errorTexts_data()
 {
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<unsigned>("windowsCode");
 
-    QTest::addRow("not found") << ENOENT << "File not found" << 2u;
-    QTest::addRow("access") << EACCES << "File access denied" << 5u;
-    QTest::addRow("disk full") << ENOSPC << "Disk full" << 112u;
-    QTest::addRow("open files") << EMFILE << "Too many open files" << 4u;
-    QTest::addRow("other") << EIO << "I/O error 5" << 5u;
+    QTest::addRow("not found") << ENOENT << "File not found";
+    QTest::addRow("access") << EACCES << "File access denied";
+    QTest::addRow("disk full") << ENOSPC << "Disk full";
+    QTest::addRow("open files") << EMFILE << "Too many open files";
+    QTest::addRow("other") << EIO << "I/O error 5";
 }
 
 void DictionaryFileTest::errorTexts()
 {
     QFETCH(int, error);
     QFETCH(QString, text);
-    QFETCH(unsigned, windowsCode);
     QCOMPARE(fileErrorText(error), text);
-    if (error != EIO)
-        QCOMPARE(windowsFileErrorText(windowsCode), text);
-    else
-        QCOMPARE(windowsFileErrorText(1117), "I/O error 1117");
 }
 
 void DictionaryFileTest::firstUnencodable_data()

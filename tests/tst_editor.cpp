@@ -56,18 +56,6 @@ private:
     bool m_active = false;
 };
 
-// Types the text into the control key by key, as a user does; a line break is Return.
-void type(QWidget *control, const QString &text)
-{
-    for (const QChar character : text) {
-        if (character == QLatin1Char('\n'))
-            QTest::keyClick(control, Qt::Key_Return);
-        else
-            QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(character),
-                                Qt::NoModifier);
-    }
-}
-
 // The controls that Tab reaches one after the other, starting at `first`.
 QList<QWidget *> tabOrder(QWidget *first, qsizetype count)
 {
@@ -266,9 +254,8 @@ void TestEditor::wordBoxes()
     editor.createEmpty();
     const QString longWord = QStringLiteral("velmi dlouhé slovo ").repeated(10);
     type(editor.firstWords(), longWord);
-    QCOMPARE(Platform::memoLineCount(editor.firstWords()), 1);
+    QCOMPARE(Platform::memoLines(editor.firstWords()), QStringList{longWord});
     QVERIFY(editor.firstWords()->document()->firstBlock().layout()->lineCount() > 1);
-    QCOMPARE(Platform::memoLine(editor.firstWords(), 0), longWord);
 
     // The tab order runs through the fields, the boxes and the buttons.
     const QList<QWidget *> editingOrder = {

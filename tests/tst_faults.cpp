@@ -71,10 +71,10 @@ QByteArray binaryBytes()
     return bytes;
 }
 
-// Paints the window, as the screen would after the handler.
-void paint(QWidget &window)
+// Paints the window, as the screen would after the handler; false if nothing was painted.
+bool painted(QWidget &window)
 {
-    QVERIFY(!window.grab().isNull());
+    return !window.grab().isNull();
 }
 
 // Memory the process has taken from the heap and not given back, in bytes.
@@ -242,7 +242,7 @@ void FaultsTest::oddFiles()
                                       windows.words1()->items().join(u'|'),
                                       windows.words2()->items().join(u'|')}),
                          trainer);
-            paint(windows.form1);
+            QVERIFY(painted(windows.form1));
             // Lists of unequal length refuse the drill, and the window stays as it is.
             const bool equal = windows.words1()->count() == windows.words2()->count();
             windows.start()->click();
@@ -255,14 +255,14 @@ void FaultsTest::oddFiles()
             windows.startDrill()->click();
             windows.ok()->click();
             QCOMPARE(windows.label("Label11")->text(), "1");
-            paint(windows.form2);
+            QVERIFY(painted(windows.form2));
             windows.leave()->click();
         }
         recorder.clear();
         windows.loadDictionary("dobry");
         QCOMPARE(recorder.entries(), {});
         QCOMPARE(windows.words1()->items(), (QStringList{"pes", "kočka", "---"}));
-        paint(windows.form1);
+        QVERIFY(painted(windows.form1));
     }
 
     EditorApp::initialise();
@@ -272,7 +272,7 @@ void FaultsTest::oddFiles()
     if (error.isEmpty()) {
         if (!editor.isEmpty())
             QCOMPARE(windows.dictionary(), editor);
-        paint(windows.form2);
+        QVERIFY(painted(windows.form2));
         // Saving refuses empty language names: give them names where the file had none.
         for (const char *name : {"Edit2", "Edit3"}) {
             QLineEdit *language = control<QLineEdit>(windows.form2, name);
@@ -379,7 +379,7 @@ void FaultsTest::longDrill()
     QCOMPARE(trainer.label("Label8")->text(), QString::number((answers + 2) / 3));
     QCOMPARE(trainer.learned()->count(), 1 + (answers + 2) / 3);
     QCOMPARE(trainer.wrongWords()->count(), 2 * (answers - (answers + 2) / 3));
-    paint(trainer.form2);
+    QVERIFY(painted(trainer.form2));
 
 #ifndef __SANITIZE_ADDRESS__
     const qint64 listsGrowth =
