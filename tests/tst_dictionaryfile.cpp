@@ -5,6 +5,7 @@
 #include "tests/testsupport.h"
 
 #include <QDir>
+#include <QStringDecoder>
 #include <QTest>
 
 #include <cerrno>
@@ -29,6 +30,7 @@ private slots:
     void errorTexts();
     void firstUnencodable_data();
     void firstUnencodable();
+    void codePageAgreesWithTheSystemConverter();
 };
 
 namespace {
@@ -228,6 +230,19 @@ void DictionaryFileTest::firstUnencodable()
     QFETCH(QString, text);
     QFETCH(QString, character);
     QCOMPARE(CodePage::firstUnencodable(text), character);
+}
+
+void DictionaryFileTest::codePageAgreesWithTheSystemConverter()
+{
+    QStringDecoder decoder("windows-1250", QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        QSKIP("this Qt has no Windows-1250 converter");
+    QByteArray every(256, Qt::Uninitialized);
+    for (int byte = 0; byte < 256; ++byte)
+        every[byte] = char(byte);
+    const QString decoded = decoder.decode(every);
+    QCOMPARE(CodePage::decode(every), decoded);
+    QCOMPARE(CodePage::encode(decoded), every);
 }
 
 QTEST_GUILESS_MAIN(DictionaryFileTest)
