@@ -65,19 +65,19 @@ Dictionary readBare(const QString &path)
     return dictionary;
 }
 
-const QString &dictionaryPath()
+const QString &largeDictionary()
 {
-    static BenchFolder folder;
+    static WorkFolder folder;
     static const QString path = [] {
         writeLargeDictionary(QStringLiteral("velky"), words);
-        return BenchFolder::dictionaryFile(QStringLiteral("velky"));
+        return dictionaryPath(QStringLiteral("velky"));
     }();
     return path;
 }
 
 void readerCheck(benchmark::State &state, Dictionary (*read)(const QString &))
 {
-    const QString &path = dictionaryPath();
+    const QString &path = largeDictionary();
     qsizetype count = 0;
     for (auto _ : state) {
         const Dictionary dictionary = read(path);

@@ -47,7 +47,7 @@ struct Trainer
         windows.load()->click();
     }
 
-    BenchFolder folder;
+    WorkFolder folder;
     TrainerWindows windows;
     int messages = 0;
 };
