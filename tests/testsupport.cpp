@@ -2,8 +2,12 @@
 
 #include "common/codepage.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 // A fixture that cannot be made ends the whole run: a test must never go on in the wrong
@@ -91,4 +95,23 @@ void type(QWidget *widget, const QString &text)
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
                                 Qt::NoModifier);
     }
+}
+
+QString accessibleName(QWidget *control)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+QStringList unnamedFields(const QWidget &window)
+{
+    QStringList unnamed;
+    for (QWidget *control : window.findChildren<QWidget *>()) {
+        const bool field = qobject_cast<QLineEdit *>(control) ||
+                           qobject_cast<QPlainTextEdit *>(control) ||
+                           qobject_cast<QAbstractItemView *>(control);
+        if (field && accessibleName(control).isEmpty())
+            unnamed.append(control->objectName());
+    }
+    return unnamed;
 }

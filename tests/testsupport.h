@@ -55,6 +55,12 @@ private:
 // The bytes of a dictionary: every line in Windows-1250 followed by CR LF.
 QByteArray dictionaryBytes(const QStringList &lines);
 
+// What a screen reader says a control is called.
+QString accessibleName(QWidget *control);
+
+// The text fields, word boxes and lists of the window that a screen reader cannot name.
+QStringList unnamedFields(const QWidget &window);
+
 // Types the text into the control key by key, as a user does; a line break is Return.
 void type(QWidget *widget, const QString &text);
 

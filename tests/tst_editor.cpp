@@ -102,6 +102,8 @@ private slots:
     void controls_data();
     void controls();
     void wordBoxes();
+    void screenReadersNameEveryField_data();
+    void screenReadersNameEveryField();
 
     void editExisting_data();
     void editExisting();
@@ -265,6 +267,38 @@ void TestEditor::wordBoxes()
     const QList<QWidget *> actionOrder = {editor.editExisting(), editor.createNew(),
                                           editor.actionName(), editor.ok()};
     QCOMPARE(tabOrder(actionOrder.first(), actionOrder.size()), actionOrder);
+}
+
+void TestEditor::screenReadersNameEveryField_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+
+    QTest::addRow("name to edit") << false << "Edit1"
+                                  << "Název slovníku";
+    QTest::addRow("dictionary name") << true << "Edit1"
+                                     << "Název slovníku:";
+    QTest::addRow("first language") << true << "Edit2"
+                                    << "První jazyk:";
+    QTest::addRow("second language") << true << "Edit3"
+                                     << "Druhý jazyk:";
+    QTest::addRow("first words") << true << "memo1"
+                                 << "Slova prvního jazyka";
+    QTest::addRow("second words") << true << "Memo2"
+                                  << "Slova druhého jazyka";
+}
+
+void TestEditor::screenReadersNameEveryField()
+{
+    QFETCH(bool, editing);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+
+    EditorWindows editor;
+    QWidget &window = editing ? static_cast<QWidget &>(editor.form2) : editor.form1;
+    QCOMPARE(accessibleName(::control<QWidget>(window, qPrintable(control))), name);
+    QCOMPARE(unnamedFields(window), QStringList());
 }
 
 void TestEditor::editExisting_data()

@@ -25,6 +25,8 @@ private slots:
     void refusesListsOfUnequalLength();
     void loadsAgainAfterTheDrill();
     void closingTheMainWindowEndsTheProgram();
+    void screenReadersNameEveryField_data();
+    void screenReadersNameEveryField();
 };
 
 namespace {
@@ -254,6 +256,38 @@ void TrainerSelectionTest::closingTheMainWindowEndsTheProgram()
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!trainer.form1.isVisible());
+}
+
+void TrainerSelectionTest::screenReadersNameEveryField_data()
+{
+    QTest::addColumn<bool>("drill");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+
+    QTest::addRow("dictionary name") << false << "Edit1"
+                                     << "Název:";
+    QTest::addRow("first word list") << false << "ListBox1"
+                                     << "Slova prvního jazyka";
+    QTest::addRow("second word list") << false << "ListBox2"
+                                      << "Slova druhého jazyka";
+    QTest::addRow("answer") << true << "Edit1"
+                            << "Překlad :";
+    QTest::addRow("wrong words") << true << "ListBox1"
+                                 << "Špatná a nebo nepřeložená slova";
+    QTest::addRow("learned words") << true << "ListBox2"
+                                   << "Naučená slovíčka";
+}
+
+void TrainerSelectionTest::screenReadersNameEveryField()
+{
+    QFETCH(bool, drill);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+
+    TrainerWindows trainer;
+    QWidget &window = drill ? static_cast<QWidget &>(trainer.form2) : trainer.form1;
+    QCOMPARE(accessibleName(::control<QWidget>(window, qPrintable(control))), name);
+    QCOMPARE(unnamedFields(window), QStringList());
 }
 
 QTEST_MAIN(TrainerSelectionTest)
