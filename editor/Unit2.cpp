@@ -6,6 +6,7 @@
 #include "common/texts.h"
 #include "platform/application.h"
 #include "platform/memo.h"
+#include "platform/waitcursor.h"
 #include "platform/window.h"
 
 namespace Editor {
@@ -65,6 +66,7 @@ void TForm2::openDictionary(const QString &name)
 {
     show();
     ui->Edit1->setText(name);
+    const Platform::WaitCursor wait;
     DictionaryReader file(dictionaryPath(name));
     ui->Edit2->setText(file.readLine());
     readBlock(file, ui->memo1);
@@ -108,12 +110,15 @@ void TForm2::Button1Click()
         return;
     }
 
-    // The old dictionary is replaced only when the new one is complete.
-    DictionaryWriter file(dictionaryPath(name));
-    file.writeBlock(firstLanguage, firstWords);
-    file.writeBlock(secondLanguage, secondWords);
-    file.close();
-    hide();
+    {
+        const Platform::WaitCursor wait;
+        // The old dictionary is replaced only when the new one is complete.
+        DictionaryWriter file(dictionaryPath(name));
+        file.writeBlock(firstLanguage, firstWords);
+        file.writeBlock(secondLanguage, secondWords);
+        file.close();
+        hide();
+    }
     Platform::showMessage(QStringLiteral("Slovník s názvem: ") + name +
                           QStringLiteral(" byl úspěšně uložen."));
 }

@@ -6,9 +6,12 @@
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolTip>
 
 // A fixture that cannot be made ends the whole run: a test must never go on in the wrong
 // folder or without its files.
@@ -52,6 +55,7 @@ QStringList WorkFolder::dictionaryFolderEntries() const
 MessageRecorder::MessageRecorder()
     : m_previous(Platform::setMessageSink([this](Platform::MessageKind kind, const QString &text) {
         m_entries.append({kind, text});
+        m_waitCursor.append(waitCursorShown());
     }))
 {}
 
@@ -114,4 +118,20 @@ QStringList unnamedFields(const QWidget &window)
             unnamed.append(control->objectName());
     }
     return unnamed;
+}
+
+bool waitCursorShown()
+{
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+QString toolTip(QWidget *widget, QPoint at)
+{
+    QToolTip::hideText(); // a shown tip goes after a moment
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        qFatal("a tool tip stays up");
+    QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QCoreApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -125,6 +126,8 @@ private slots:
     void nameIsNotLimitedToCodePage();
     void cancelKeepsContentsUntilNextOk();
     void closeRequestLeavesEditingWindowOpen();
+    void waitCursorWhileOpeningAndSaving_data();
+    void waitCursorWhileOpeningAndSaving();
 
     void loadAndSaveKeepsBytes_data();
     void loadAndSaveKeepsBytes();
@@ -748,6 +751,83 @@ void TestEditor::closeRequestLeavesEditingWindowOpen()
     // The program's own end still closes it, so that quitting is not blocked.
     QVERIFY(editor.form2.close());
     QVERIFY(!editor.form2.isVisible());
+}
+
+namespace {
+// Whether the wait cursor was up each time the watched window was hidden.
+class HideWatch : public QObject
+{
+public:
+    explicit HideWatch(QWidget *window) { window->installEventFilter(this); }
+    QList<bool> seen;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            seen.append(waitCursorShown());
+        return false;
+    }
+};
+} // namespace
+
+void TestEditor::waitCursorWhileOpeningAndSaving_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QList<bool>>("waitWhileWorking");
+    QTest::addColumn<QStringList>("errors");
+
+    const QByteArray good = dictionaryBytes({"cz", "pes", "---", "en", "dog", "---"});
+    const QByteArray longLine =
+        dictionaryBytes({"cz", "pes", "---", "en", QString(10001, u'x'), "---"});
+    QTest::addRow("open") << true << good << "lekce1" << QList<bool>{true, true} << QStringList{};
+    QTest::addRow("open fails part way")
+        << true << longLine << "lekce1" << QList<bool>{true}
+        << QStringList{QStringLiteral("Slovník nelze načíst: řádek 5 má více než 10000 znaků.")};
+    QTest::addRow("save") << false << good << "novy" << QList<bool>{true} << QStringList{};
+    QTest::addRow("save fails") << false << good << "slozka" << QList<bool>{}
+                                << QStringList{QStringLiteral("File access denied.")};
+}
+
+void TestEditor::waitCursorWhileOpeningAndSaving()
+{
+    QFETCH(bool, open);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, name);
+    QFETCH(QList<bool>, waitWhileWorking);
+    QFETCH(QStringList, errors);
+    WorkFolder folder;
+    folder.writeDictionary("lekce1", file);
+    QVERIFY(QDir("slovnik").mkdir("slozka.vcb"));
+    MessageRecorder recorder;
+    EditorWindows editor;
+    QList<bool> seen;
+    for (QPlainTextEdit *box : {editor.firstWords(), editor.secondWords()}) {
+        connect(box->document(), &QTextDocument::contentsChanged, this, [&seen, box] {
+            if (!box->document()->isEmpty())
+                seen.append(waitCursorShown());
+        });
+    }
+    HideWatch hides(&editor.form2);
+
+    if (open) {
+        editor.open(name);
+    } else {
+        editor.createEmpty();
+        editor.fill(name, "cz", {"pes"}, "en", {"dog"});
+        seen.clear();
+        QTest::mouseClick(editor.save(), Qt::LeftButton);
+        seen += hides.seen;
+    }
+
+    QCOMPARE(seen, waitWhileWorking);
+    QCOMPARE(recorder.errors(), errors);
+    // No box appears under the wait cursor, and it is gone when the work has ended.
+    QCOMPARE(recorder.waitCursorAtBoxes(), QList<bool>(recorder.entries().size(), false));
+    QVERIFY(!waitCursorShown());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 void TestEditor::loadAndSaveKeepsBytes_data()

@@ -5,8 +5,11 @@
 #include "common/texts.h"
 #include "platform/application.h"
 #include "platform/labels.h"
+#include "platform/waitcursor.h"
 #include "platform/window.h"
 #include "trainer/Unit2.h"
+
+#include <QScopeGuard>
 
 namespace {
 // Reads one block of the file into `list`, its terminator included. What was read before a
@@ -48,6 +51,12 @@ QString TForm1::word(int language, qsizetype index) const
     return (language == 0 ? ui->ListBox1 : ui->ListBox2)->item(index);
 }
 
+bool TForm1::isPair(int language, const QString &word, const QString &translation) const
+{
+    return language == 0 ? m_pairs.contains(word, translation)
+                         : m_pairs.contains(translation, word);
+}
+
 void TForm1::enableLoading()
 {
     ui->Button1->setEnabled(true);
@@ -61,8 +70,12 @@ void TForm1::Button1Click()
         Platform::showMessage(Texts::noDictionaryName());
         return;
     }
+    const Platform::WaitCursor wait;
+    m_pairs.clear(); // first, so that the lists change without a copy
     ui->ListBox1->clear();
     ui->ListBox2->clear();
+    // The pairs are indexed from what the lists hold when the load ends, a failed one too.
+    const auto indexPairs = qScopeGuard([this] { indexLoadedPairs(); });
     DictionaryReader file(dictionaryPath(ui->Edit1->text()));
     Platform::setCaption(ui->Label3, file.readLine());
     readBlock(file, ui->ListBox1);
@@ -72,6 +85,16 @@ void TForm1::Button1Click()
     ui->Button2->setEnabled(true);
     ui->Button1->setEnabled(false);
     Platform::setCounter(ui->Label6, int(ui->ListBox1->count() - 1));
+}
+
+void TForm1::indexLoadedPairs() noexcept
+{
+    try {
+        m_pairs.build(ui->ListBox1->items(), ui->ListBox2->items());
+    } catch (...) {
+        // Out of memory: the drill then takes only the drawn pair's words as right.
+        m_pairs.clear();
+    }
 }
 
 // Start

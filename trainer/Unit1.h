@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms.h"
+#include "trainer/pairindex.h"
 
 #include <QString>
 
@@ -31,6 +32,8 @@ public:
     // Entry `index` of the first word list (language 0) or the second (language 1);
     // throws Platform::ListIndexError if there is none.
     QString word(int language, qsizetype index) const;
+    // Whether some pair holds `word` in that language and `translation` in the other.
+    bool isPair(int language, const QString &word, const QString &translation) const;
 
     // Back from a drill: another dictionary can be named and loaded.
     void enableLoading();
@@ -38,7 +41,9 @@ public:
 private:
     void Button1Click();
     void Button2Click();
+    void indexLoadedPairs() noexcept;
 
     std::unique_ptr<Ui::TForm1> ui;
     TForm2 *m_form2 = nullptr;
+    PairIndex m_pairs; // of the two lists, rebuilt with every load
 };

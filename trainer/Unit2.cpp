@@ -139,8 +139,8 @@ void TForm2::Button3Click()
     const int n = m_form1.wordCount();
     const qsizetype C = m_form1.entryCount();
 
-    // 1. Verdict
-    const Verdict verdict = judge(A, W, E);
+    // 1. Verdict: a word with several translations takes any of them.
+    const Verdict verdict = judge(A, W, E, m_form1.isPair(m_direction, W, A));
     Platform::setCaption(ui->Label17, verdictText(verdict));
 
     // 2. Tally

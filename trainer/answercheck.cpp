@@ -5,13 +5,14 @@
 
 namespace AnswerCheck {
 
-Verdict judge(const QString &answer, const QString &asked, const QString &expected)
+Verdict judge(const QString &answer, const QString &asked, const QString &expected,
+              bool pairedElsewhere)
 {
     if (answer.isEmpty())
         return Verdict::Unanswered;
     if (answer == asked)
         return Verdict::Wrong;
-    if (answer == expected)
+    if (answer == expected || pairedElsewhere)
         return Verdict::Right;
     return Verdict::Wrong;
 }
