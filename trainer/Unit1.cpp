@@ -12,13 +12,17 @@
 #include <QScopeGuard>
 
 namespace {
-// Reads one block of the file into `list`, its terminator included. What was read before a
-// failure reaches the list too.
-void readBlock(DictionaryReader &file, Platform::ListBox *list)
+// Reads one block of the file into `list`, its terminator included, and notes each entry
+// for the pair index. What was read before a failure reaches the list too.
+void readBlock(DictionaryReader &file, Platform::ListBox *list, PairIndex &pairs, int language)
 {
     Platform::ListBoxAppender appender(list);
-    file.readBlock([&appender](QString word) { appender.append(std::move(word)); });
-    appender.append(terminatorLine.toString());
+    const auto append = [&](QString entry) {
+        pairs.note(language, entry);
+        appender.append(std::move(entry));
+    };
+    file.readBlock(append);
+    append(terminatorLine.toString());
 }
 } // namespace
 
@@ -78,9 +82,9 @@ void TForm1::Button1Click()
     const auto indexPairs = qScopeGuard([this] { indexLoadedPairs(); });
     DictionaryReader file(dictionaryPath(ui->Edit1->text()));
     Platform::setCaption(ui->Label3, file.readLine());
-    readBlock(file, ui->ListBox1);
+    readBlock(file, ui->ListBox1, m_pairs, 0);
     Platform::setCaption(ui->Label4, file.readLine());
-    readBlock(file, ui->ListBox2);
+    readBlock(file, ui->ListBox2, m_pairs, 1);
     file.close();
     ui->Button2->setEnabled(true);
     ui->Button1->setEnabled(false);
