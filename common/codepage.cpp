@@ -9,7 +9,7 @@ namespace CodePage {
 
 namespace {
 const char *const name = "windows-1250";
-constexpr char substitute = 0x1a;
+constexpr char16_t endOfFile = 0x1a; // Ctrl-Z: its byte ends a file for every reader
 } // namespace
 
 namespace {
@@ -60,14 +60,16 @@ QString decode(QByteArrayView bytes)
 
 namespace {
 // The way back: the byte of each of the 256 characters whose encoding the converter gives
-// as that byte, or -1. Text with any other character goes through the converter whole.
+// as that byte, or -1. These are exactly the characters that come back unchanged from
+// encoding and decoding; text with any other character goes through the converter whole.
 struct EncodeTable
 {
     EncodeTable()
     {
         bytes.fill(-1);
         const DecodeTable &decoding = decodeTable();
-        if (!decoding.valid)
+        valid = decoding.valid;
+        if (!valid)
             return;
         QStringEncoder encoder(name, QStringConverter::Flag::Stateless);
         for (int byte = 0; byte < 256; ++byte) {
@@ -79,7 +81,14 @@ struct EncodeTable
     }
 
     std::array<qint16, 0x10000> bytes;
+    bool valid = false;
 };
+
+const EncodeTable &encodeTable()
+{
+    static const EncodeTable table;
+    return table;
+}
 
 QByteArray encodeWithConverter(QStringView text)
 {
@@ -90,7 +99,7 @@ QByteArray encodeWithConverter(QStringView text)
 
 QByteArray encode(QStringView text)
 {
-    static const EncodeTable table;
+    const EncodeTable &table = encodeTable();
     QByteArray encoded(text.size(), Qt::Uninitialized);
     char *out = encoded.data();
     for (const QChar character : text) {
@@ -102,22 +111,41 @@ QByteArray encode(QStringView text)
     return encoded;
 }
 
+qsizetype characterLength(QStringView text, qsizetype position)
+{
+    return text[position].isHighSurrogate() && position + 1 < text.size() &&
+                   text[position + 1].isLowSurrogate()
+               ? 2
+               : 1;
+}
+
+qsizetype indexOfUnencodable(QStringView text)
+{
+    const EncodeTable &table = encodeTable();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar character = text[i];
+        if (character == QChar(endOfFile))
+            return i;
+        if (table.valid) {
+            if (table.bytes[character.unicode()] < 0)
+                return i;
+            continue;
+        }
+        // Without the table, ask the converter character by character.
+        const QStringView whole = text.mid(i, characterLength(text, i));
+        if (decode(encodeWithConverter(whole)) != whole)
+            return i;
+        i += whole.size() - 1;
+    }
+    return -1;
+}
+
 QString firstUnencodable(QStringView text)
 {
-    const QByteArray bytes = encode(text);
-    if (!bytes.contains(substitute))
+    const qsizetype position = indexOfUnencodable(text);
+    if (position < 0)
         return {};
-    // Only on failure: find the character one by one.
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length =
-            (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2
-                                                                                               : 1;
-        const QStringView character = text.mid(i, length);
-        if (encode(character).contains(substitute))
-            return character.toString();
-        i += length - 1;
-    }
-    return {};
+    return text.mid(position, characterLength(text, position)).toString();
 }
 
 } // namespace CodePage

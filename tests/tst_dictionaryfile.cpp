@@ -221,6 +221,15 @@ void DictionaryFileTest::firstUnencodable_data()
     QTest::addRow("Cyrillic") << u"dům Жук"_s << u"Ж"_s;
     QTest::addRow("emoji is one character") << u"a😀b中"_s << u"😀"_s;
     QTest::addRow("Ctrl-Z") << u"a\u001ab"_s << u"\u001a"_s;
+    // The converter leaves these out without a word, or gives another character.
+    QTest::addRow("zero width space") << u"ab\u200b"_s << u"\u200b"_s;
+    QTest::addRow("right-to-left mark") << u"a\u200fb"_s << u"\u200f"_s;
+    QTest::addRow("byte order mark") << u"\ufeffa"_s << u"\ufeff"_s;
+    QTest::addRow("word joiner") << u"a\u2060"_s << u"\u2060"_s;
+    QTest::addRow("combining grapheme joiner") << u"a\u034f"_s << u"\u034f"_s;
+    QTest::addRow("Mongolian vowel separator") << u"a\u180e"_s << u"\u180e"_s;
+    QTest::addRow("language tag") << u"a\U000e0001"_s << u"\U000e0001"_s;
+    QTest::addRow("hyphen") << u"a\u2010b"_s << u"\u2010"_s;
 }
 
 void DictionaryFileTest::firstUnencodable()
