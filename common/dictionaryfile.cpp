@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -104,7 +105,10 @@ bool DictionaryReader::fill()
 QString DictionaryReader::readLine()
 {
     ++m_lineNumber;
-    qsizetype scanned = 0; // bytes after m_pos known to hold no LF
+    // Bytes after m_pos known to hold no LF. Past the first read they hold no CR either, so
+    // that they are the line's characters so far: a line is refused as soon as they pass the
+    // limit, and the buffer never holds much more than one line.
+    qsizetype scanned = 0;
     for (;;) {
         const char *begin = m_buffer.constData() + m_pos;
         const qsizetype available = m_buffer.size() - m_pos;
@@ -114,7 +118,12 @@ QString DictionaryReader::readLine()
             m_pos += length + 1;
             return checkedLength(std::move(line));
         }
-        scanned = available;
+        char *unscanned = m_buffer.data() + m_pos + scanned;
+        char *const end = std::remove(unscanned, m_buffer.data() + m_buffer.size(), '\r');
+        m_buffer.resize(end - m_buffer.constData());
+        scanned = m_buffer.size() - m_pos;
+        if (scanned > maxLineLength)
+            throw FileError(Texts::lineTooLong(m_lineNumber, maxLineLength));
         if (!fill()) {
             QString line = decodeLine(m_buffer.constData() + m_pos, m_buffer.size() - m_pos);
             m_pos = m_buffer.size();

@@ -31,7 +31,7 @@ public:
 
     // The next line without its line end. LF ends a line, every CR is dropped, Ctrl-Z ends
     // the file, and at the end of the file the line is empty. A line longer than
-    // maxLineLength throws FileError.
+    // maxLineLength throws FileError as soon as that much of it is read.
     QString readLine();
 
     // No line is left: the data or a Ctrl-Z has been reached.
