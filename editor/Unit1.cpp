@@ -50,11 +50,18 @@ void TForm1::Button1Click()
         m_form2->show();
         editing.Edit1->setText(ui->Edit1->text());
         DictionaryReader file(dictionaryPath(ui->Edit1->text()));
-        editing.Edit2->setText(file.readLine());
-        readBlock(file, editing.memo1);
-        editing.Edit3->setText(file.readLine());
-        readBlock(file, editing.Memo2);
-        file.close();
+        try {
+            editing.Edit2->setText(file.readLine());
+            readBlock(file, editing.memo1);
+            editing.Edit3->setText(file.readLine());
+            readBlock(file, editing.Memo2);
+            file.close();
+        } catch (...) {
+            // Half a dictionary must never be saved over its file.
+            clearEditingWindow(editing);
+            m_form2->hide();
+            throw;
+        }
     }
     if (ui->RadioButton2->isChecked()) {
         m_form2->show();

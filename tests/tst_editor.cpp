@@ -1,3 +1,4 @@
+#include "dictionaryfile.h"
 #include "editorapp.h"
 #include "editorfixture.h"
 #include "fileerror.h"
@@ -119,6 +120,8 @@ private slots:
     void editExisting();
     void editFailure_data();
     void editFailure();
+    void editFailurePartWay_data();
+    void editFailurePartWay();
     void createNewClearsEverything();
     void editingWindowIsNotModal();
 
@@ -365,6 +368,64 @@ void TestEditor::editFailure()
     QVERIFY(recorder.messages().isEmpty());
     QVERIFY(editor.form2.isVisible());
     QCOMPARE(editor.contents(), (QStringList{name, "", "", "", ""}));
+}
+
+void TestEditor::editFailurePartWay_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line"); // the line that fails
+
+    const QByteArray overlong(maxLineLength + 1, 'x');
+    QTest::addRow("over-long word in the second block")
+        << "Česky\r\npes\r\n---\r\nAnglicky\r\ndog\r\n" + overlong + "\r\n---\r\n"
+        << 6;
+    QTest::addRow("over-long second language")
+        << "Česky\r\npes\r\n---\r\n" + overlong + "\r\ndog\r\n---\r\n"
+        << 4;
+    QTest::addRow("over-long first language") << overlong + "\r\npes\r\n---\r\n" << 1;
+    QTest::addRow("over-long word without line end") << "Česky\r\npes\r\n" + overlong << 3;
+}
+
+// A dictionary that fails after its file was opened leaves nothing of it in the editing
+// window, which hides, so that half of it can never be saved over the file.
+void TestEditor::editFailurePartWay()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+
+    WorkFolder folder;
+    MessageRecorder recorder;
+    folder.writeDictionary(QStringLiteral("Lekce1"), bytes);
+    EditorWindows editor;
+    editor.createEmpty();
+    editor.fill(QStringLiteral("old"), QStringLiteral("old"), {"old"}, QStringLiteral("old"),
+                {"old"});
+
+    editor.open(QStringLiteral("Lekce1"));
+    QCOMPARE(
+        recorder.errors(),
+        QStringList{
+            QStringLiteral("Slovník nelze načíst: řádek %1 má více než 10000 znaků.").arg(line)});
+    QVERIFY(recorder.messages().isEmpty());
+    QVERIFY(!editor.form2.isVisible());
+    QVERIFY(editor.form1.isVisible());
+    QCOMPARE(editor.contents(), (QStringList{"", "", "", "", ""}));
+
+    // Even a press of the hidden window's save writes nothing.
+    recorder.clear();
+    editor.save()->click();
+    QVERIFY(!recorder.messages().contains(savedMessage(QStringLiteral("Lekce1"))));
+    QCOMPARE(folder.readDictionary(QStringLiteral("Lekce1")), bytes);
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"Lekce1.vcb"});
+
+    // The next OK fills the window as ever.
+    folder.writeDictionary(QStringLiteral("Lekce2"),
+                           dictionaryBytes({"A", "x", "---", "B", "u", "---"}));
+    recorder.clear();
+    editor.open(QStringLiteral("Lekce2"));
+    QVERIFY(recorder.entries().isEmpty());
+    QVERIFY(editor.form2.isVisible());
+    QCOMPARE(editor.contents(), (QStringList{"Lekce2", "A", "B", "x", "u"}));
 }
 
 void TestEditor::createNewClearsEverything()
