@@ -28,6 +28,23 @@ bool folderOfPathMissing(const QString &path)
     return !QFileInfo(QFileInfo(path).absolutePath()).isDir();
 }
 
+// The path as the system calls take it. A NUL would end it there, and the file of the cut
+// name would be read or written instead.
+QByteArray nativePath(const QString &path)
+{
+    if (path.contains(QChar(u'\0')))
+        throwFileError(EINVAL);
+    return QFile::encodeName(path);
+}
+
+// The path leads, after symlinks, to a folder, pipe, device or socket. A path that leads
+// nowhere is left to the open or create that follows, which reports it.
+bool leadsToOtherThanRegularFile(const QByteArray &nativePath)
+{
+    struct stat status;
+    return ::stat(nativePath.constData(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
 QString decodeLine(const char *data, qsizetype length)
 {
     // Most lines end in CR LF: their one CR is the last byte.
@@ -48,26 +65,49 @@ QString dictionaryPath(const QString &name)
 
 DictionaryReader::DictionaryReader(const QString &path)
 {
-    const QByteArray nativePath = QFile::encodeName(path);
+    const QByteArray native = nativePath(path);
+    // Opening a pipe waits for a writer, and opening a device may act on it: neither is
+    // opened at all.
+    if (leadsToOtherThanRegularFile(native))
+        throwNotARegularFile();
+    // Should the path change into one since, opening does not wait, and the type of what
+    // was opened is checked again.
     do {
-        m_fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
+        m_fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (m_fd < 0 && errno == EINTR);
     if (m_fd < 0) {
         const int error = errno;
         throwFileError(error, error == ENOENT && folderOfPathMissing(path));
     }
     struct stat status;
-    if (::fstat(m_fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(m_fd);
-        m_fd = -1;
-        throwFileError(EISDIR);
+    if (::fstat(m_fd, &status) != 0) {
+        const int error = errno;
+        closeQuietly();
+        throwFileError(error);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        closeQuietly();
+        throwNotARegularFile();
+    }
+    // Reads of a regular file wait as any other file's.
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        closeQuietly();
+        throwFileError(error);
     }
 }
 
 DictionaryReader::~DictionaryReader()
 {
+    closeQuietly();
+}
+
+void DictionaryReader::closeQuietly()
+{
     if (m_fd >= 0)
         ::close(m_fd);
+    m_fd = -1;
 }
 
 bool DictionaryReader::fill()
@@ -159,7 +199,12 @@ void DictionaryReader::close()
 
 DictionaryWriter::DictionaryWriter(const QString &path)
     : m_file(path)
+    , m_nativePath(nativePath(path))
 {
+    // Replacing a device, pipe or socket with a file would take it away from everyone
+    // else: such a node is left alone.
+    if (leadsToOtherThanRegularFile(m_nativePath))
+        throwNotARegularFile();
     errno = 0;
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const int error = errno;
@@ -197,6 +242,11 @@ void DictionaryWriter::flushBuffer()
 void DictionaryWriter::close()
 {
     flushBuffer();
+    // The new file replaces whatever the name leads to by then: look again just before.
+    if (leadsToOtherThanRegularFile(m_nativePath)) {
+        m_file.cancelWriting();
+        throwNotARegularFile();
+    }
     errno = 0;
     if (!m_file.commit())
         fail();

@@ -23,7 +23,8 @@ QString dictionaryPath(const QString &name);
 class DictionaryReader
 {
 public:
-    // Opens the existing file for reading.
+    // Opens the existing file for reading. A path that leads to anything but a regular file
+    // (a folder, pipe, device or socket) is refused at once, and so is a path with a NUL.
     explicit DictionaryReader(const QString &path);
     ~DictionaryReader();
     DictionaryReader(const DictionaryReader &) = delete;
@@ -46,6 +47,7 @@ public:
 private:
     bool fill();
     QString checkedLength(QString line) const;
+    void closeQuietly();
 
     int m_fd = -1;
     qsizetype m_lineNumber = 0;
@@ -60,7 +62,8 @@ private:
 class DictionaryWriter
 {
 public:
-    // Creates the file for writing.
+    // Creates the file for writing. A name that leads to a folder, pipe, device or socket
+    // is refused, and that node is never replaced; so is a path with a NUL.
     explicit DictionaryWriter(const QString &path);
     DictionaryWriter(const DictionaryWriter &) = delete;
     DictionaryWriter &operator=(const DictionaryWriter &) = delete;
@@ -77,5 +80,6 @@ private:
     [[noreturn]] void fail();
 
     QSaveFile m_file;
+    QByteArray m_nativePath;
     QByteArray m_buffer;
 };

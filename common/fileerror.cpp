@@ -29,6 +29,7 @@ QString fileErrorText(int errnoValue, bool folderMissing)
     case EPERM:
     case EROFS:
     case EISDIR:
+    case ENXIO: // a socket, or a device without its hardware
     case ETXTBSY:
         return QString::fromLatin1(accessDenied);
     case ENOSPC:
@@ -72,4 +73,9 @@ QString windowsFileErrorText(unsigned long code)
 void throwFileError(int errnoValue, bool folderMissing)
 {
     throw FileError(fileErrorText(errnoValue, folderMissing));
+}
+
+void throwNotARegularFile()
+{
+    throw FileError(QString::fromLatin1(accessDenied));
 }

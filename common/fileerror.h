@@ -17,3 +17,7 @@ QString fileErrorText(int errnoValue, bool folderMissing = false);
 QString windowsFileErrorText(unsigned long code);
 
 [[noreturn]] void throwFileError(int errnoValue, bool folderMissing = false);
+
+// A dictionary path that leads to a folder, named pipe, device or socket: only regular
+// files are read or replaced.
+[[noreturn]] void throwNotARegularFile();
