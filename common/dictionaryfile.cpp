@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "fileerror.h"
+#include "saverules.h"
 #include "texts.h"
 
 #include <QFileInfo>
@@ -220,10 +221,11 @@ void DictionaryWriter::writeLine(QStringView text)
 {
     if (text.size() > maxLineLength)
         throw AppError(Texts::wordTooLong(maxLineLength));
-    const QByteArray bytes = CodePage::encode(text);
-    if (bytes.contains(endOfFile))
-        throw AppError(Texts::cannotEncode(CodePage::firstUnencodable(text)));
-    m_buffer += bytes;
+    // The editor's save rules have refused such text with its place; this is the last guard
+    // for every other caller.
+    if (const QString offence = SaveRules::lineOffence(text); !offence.isEmpty())
+        throw AppError(offence);
+    m_buffer += CodePage::encode(text);
     m_buffer += "\r\n";
     if (m_buffer.size() >= chunkSize)
         flushBuffer();

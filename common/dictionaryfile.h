@@ -68,9 +68,9 @@ public:
     DictionaryWriter(const DictionaryWriter &) = delete;
     DictionaryWriter &operator=(const DictionaryWriter &) = delete;
 
-    // Writes the text and CR LF. Text that Windows-1250 cannot hold throws AppError
-    // (see CodePage::firstUnencodable()), since its substitute byte would end the file;
-    // so does text longer than maxLineLength, which no reader would take.
+    // Writes the text and CR LF. Text that would not read back as it is throws AppError
+    // (see SaveRules::lineOffence()): CR, LF, Ctrl-Z or a character that Windows-1250
+    // cannot hold; so does text longer than maxLineLength, which no reader would take.
     void writeLine(QStringView text);
 
     void close();

@@ -2,9 +2,9 @@
 #include "ui_Unit2.h"
 
 #include "application.h"
-#include "codepage.h"
 #include "dictionaryfile.h"
 #include "memo.h"
+#include "saverules.h"
 #include "texts.h"
 #include "window.h"
 
@@ -21,13 +21,28 @@ QStringList savedLines(const QPlainTextEdit *memo)
     return lines;
 }
 
-// The first character of a block that Windows-1250 cannot hold, or an empty string.
-QString firstUnencodable(const QString &language, const QStringList &words)
+// Selects what saving refused in its field and gives that field the focus.
+void showOffence(Ui::TForm2 &ui, const SaveRules::Offence &offence)
 {
-    QString character = CodePage::firstUnencodable(language);
-    for (qsizetype k = 0; character.isEmpty() && k < words.size(); ++k)
-        character = CodePage::firstUnencodable(words.at(k));
-    return character;
+    const int position = int(offence.position);
+    const int length = int(offence.length);
+    switch (offence.field) {
+    case SaveRules::Field::FirstLanguage:
+    case SaveRules::Field::SecondLanguage: {
+        QLineEdit *language =
+            offence.field == SaveRules::Field::FirstLanguage ? ui.Edit2 : ui.Edit3;
+        language->setFocus();
+        language->setSelection(position, length);
+        break;
+    }
+    case SaveRules::Field::FirstWords:
+    case SaveRules::Field::SecondWords: {
+        QPlainTextEdit *words = offence.field == SaveRules::Field::FirstWords ? ui.memo1 : ui.Memo2;
+        words->setFocus();
+        Platform::selectInMemo(words, int(offence.line), position, length);
+        break;
+    }
+    }
 }
 
 void writeBlock(DictionaryWriter &file, const QString &language, const QStringList &words)
@@ -77,14 +92,13 @@ void TForm2::Button1Click()
 
     const QStringList firstWords = savedLines(ui->memo1);
     const QStringList secondWords = savedLines(ui->Memo2);
-    // A character without a byte in the code page would be written as Ctrl-Z, which ends
-    // the file for every reader: refuse before anything is written. The name is a file
-    // name, not file content, and may hold any character.
-    QString unencodable = firstUnencodable(firstLanguage, firstWords);
-    if (unencodable.isEmpty())
-        unencodable = firstUnencodable(secondLanguage, secondWords);
-    if (!unencodable.isEmpty()) {
-        Platform::showMessage(Texts::cannotEncode(unencodable) + QLatin1Char('.'));
+    // Text that the file would not give back as typed is refused before anything is
+    // written. The name is a file name, not file content, and may hold any character.
+    const std::optional<SaveRules::Offence> offence =
+        SaveRules::firstOffence({firstLanguage, firstWords, secondLanguage, secondWords});
+    if (offence) {
+        Platform::showMessage(offence->message);
+        showOffence(*ui, *offence);
         return;
     }
 

@@ -25,6 +25,17 @@ QStringList memoLines(const QPlainTextEdit *memo)
     return memo->document()->toRawText().split(QChar::ParagraphSeparator);
 }
 
+void selectInMemo(QPlainTextEdit *memo, int line, int position, int length)
+{
+    const QTextBlock block = memo->document()->findBlockByNumber(line);
+    if (!block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + position);
+    cursor.setPosition(block.position() + position + length, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
+}
+
 MemoAppender::MemoAppender(QPlainTextEdit *memo)
     : m_memo(memo)
 {}
