@@ -30,24 +30,19 @@
 
 namespace {
 
-// Lets the process write files of at most `bytes` bytes; a longer write fails with EFBIG
-// instead of killing the process.
+// Lets the process write files of at most `bytes` bytes. A longer write raises SIGXFSZ,
+// which the editor's start-up ignores, so that the write fails with EFBIG.
 class FileSizeLimit
 {
 public:
     explicit FileSizeLimit(rlim_t bytes)
-        : m_handler(std::signal(SIGXFSZ, SIG_IGN))
     {
         ::getrlimit(RLIMIT_FSIZE, &m_previous);
         rlimit limit = m_previous;
         limit.rlim_cur = bytes;
         m_active = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
     }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
-    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_previous); }
     FileSizeLimit(const FileSizeLimit &) = delete;
     FileSizeLimit &operator=(const FileSizeLimit &) = delete;
 
@@ -55,9 +50,14 @@ public:
 
 private:
     rlimit m_previous{};
-    void (*m_handler)(int);
     bool m_active = false;
 };
+
+bool signalIgnored(int number)
+{
+    struct sigaction action = {};
+    return ::sigaction(number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
+}
 
 // Types the text into the control key by key, as a user does; a line break is Return.
 void type(QWidget *control, const QString &text)
@@ -667,6 +667,8 @@ void TestEditor::saveFailureKeepsOldFile()
     {
         std::optional<FileSizeLimit> fileSizeLimit;
         if (limit > 0) {
+            // Else the system would end this process in the middle of the save.
+            QVERIFY(signalIgnored(SIGXFSZ));
             fileSizeLimit.emplace(rlim_t(limit));
             QVERIFY(fileSizeLimit->active());
         }
