@@ -46,6 +46,12 @@ struct EncodeTable
 
     std::array<qint16, 0x10000> bytes;
 };
+
+const EncodeTable &encodeTable()
+{
+    static const EncodeTable table;
+    return table;
+}
 } // namespace
 
 QString decode(QByteArrayView bytes)
@@ -61,7 +67,7 @@ QString decode(QByteArrayView bytes)
 
 QByteArray encode(QStringView text)
 {
-    static const EncodeTable table;
+    const EncodeTable &table = encodeTable();
     QByteArray encoded(text.size(), Qt::Uninitialized);
     char *out = encoded.data();
     for (const QChar character : text) {
@@ -71,22 +77,33 @@ QByteArray encode(QStringView text)
     return encoded;
 }
 
+qsizetype characterLength(QStringView text, qsizetype position)
+{
+    return text[position].isHighSurrogate() && position + 1 < text.size() &&
+                   text[position + 1].isLowSurrogate()
+               ? 2
+               : 1;
+}
+
+qsizetype indexOfUnencodable(QStringView text)
+{
+    // The table holds exactly the characters that come back unchanged from encoding and
+    // decoding; Ctrl-Z is one of them, but its byte ends a file for every reader.
+    const EncodeTable &table = encodeTable();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar character = text[i];
+        if (character == QChar(substitute) || table.bytes[character.unicode()] < 0)
+            return i;
+    }
+    return -1;
+}
+
 QString firstUnencodable(QStringView text)
 {
-    const QByteArray bytes = encode(text);
-    if (!bytes.contains(substitute))
+    const qsizetype position = indexOfUnencodable(text);
+    if (position < 0)
         return {};
-    // Only on failure: find the character one by one.
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length =
-            (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2
-                                                                                               : 1;
-        const QStringView character = text.mid(i, length);
-        if (encode(character).contains(substitute))
-            return character.toString();
-        i += length - 1;
-    }
-    return {};
+    return text.mid(position, characterLength(text, position)).toString();
 }
 
 } // namespace CodePage

@@ -29,6 +29,7 @@ QString fileErrorText(int errnoValue, bool folderMissing)
     case EPERM:
     case EROFS:
     case EISDIR:
+    case ENXIO: // a socket, or a device without its hardware
     case ETXTBSY:
         return QString::fromLatin1(accessDenied);
     case ENOSPC:
@@ -47,4 +48,9 @@ QString fileErrorText(int errnoValue, bool folderMissing)
 void throwFileError(int errnoValue, bool folderMissing)
 {
     throw FileError(fileErrorText(errnoValue, folderMissing));
+}
+
+void throwNotARegularFile()
+{
+    throw FileError(QString::fromLatin1(accessDenied));
 }

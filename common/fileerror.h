@@ -14,3 +14,7 @@ public:
 QString fileErrorText(int errnoValue, bool folderMissing = false);
 
 [[noreturn]] void throwFileError(int errnoValue, bool folderMissing = false);
+
+// A dictionary path that leads to a folder, named pipe, device or socket: only regular
+// files are read or replaced.
+[[noreturn]] void throwNotARegularFile();

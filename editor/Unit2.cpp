@@ -3,6 +3,7 @@
 
 #include "common/codepage.h"
 #include "common/dictionaryfile.h"
+#include "common/saverules.h"
 #include "common/texts.h"
 #include "platform/application.h"
 #include "platform/memo.h"
@@ -22,13 +23,28 @@ QStringList savedLines(const QPlainTextEdit *memo)
     return lines;
 }
 
-// The first character of a block that Windows-1250 cannot hold, or an empty string.
-QString firstUnencodable(const QString &language, const QStringList &words)
+// Selects what saving refused in its field and gives that field the focus.
+void showOffence(Ui::TForm2 &ui, const SaveRules::Offence &offence)
 {
-    QString character = CodePage::firstUnencodable(language);
-    for (qsizetype k = 0; character.isEmpty() && k < words.size(); ++k)
-        character = CodePage::firstUnencodable(words.at(k));
-    return character;
+    const int position = int(offence.position);
+    const int length = int(offence.length);
+    switch (offence.field) {
+    case SaveRules::Field::FirstLanguage:
+    case SaveRules::Field::SecondLanguage: {
+        QLineEdit *language =
+            offence.field == SaveRules::Field::FirstLanguage ? ui.Edit2 : ui.Edit3;
+        language->setFocus();
+        language->setSelection(position, length);
+        break;
+    }
+    case SaveRules::Field::FirstWords:
+    case SaveRules::Field::SecondWords: {
+        QPlainTextEdit *words = offence.field == SaveRules::Field::FirstWords ? ui.memo1 : ui.Memo2;
+        words->setFocus();
+        Platform::selectInMemo(words, int(offence.line), position, length);
+        break;
+    }
+    }
 }
 
 // Reads one block of the file into `memo`, one word a line.
@@ -68,11 +84,18 @@ void TForm2::openDictionary(const QString &name)
     ui->Edit1->setText(name);
     const Platform::WaitCursor wait;
     DictionaryReader file(dictionaryPath(name));
-    ui->Edit2->setText(file.readLine());
-    readBlock(file, ui->memo1);
-    ui->Edit3->setText(file.readLine());
-    readBlock(file, ui->Memo2);
-    file.close();
+    try {
+        ui->Edit2->setText(file.readLine());
+        readBlock(file, ui->memo1);
+        ui->Edit3->setText(file.readLine());
+        readBlock(file, ui->Memo2);
+        file.close();
+    } catch (...) {
+        // Half a dictionary must never be saved over its file.
+        clearFields();
+        hide();
+        throw;
+    }
 }
 
 // Save ("Uložit")
@@ -99,14 +122,13 @@ void TForm2::Button1Click()
 
     const QStringList firstWords = savedLines(ui->memo1);
     const QStringList secondWords = savedLines(ui->Memo2);
-    // A character without a byte in the code page would be written as Ctrl-Z, which ends
-    // the file for every reader: refuse before anything is written. The name is a file
-    // name, not file content, and may hold any character.
-    QString unencodable = firstUnencodable(firstLanguage, firstWords);
-    if (unencodable.isEmpty())
-        unencodable = firstUnencodable(secondLanguage, secondWords);
-    if (!unencodable.isEmpty()) {
-        Platform::showMessage(Texts::cannotEncode(unencodable) + QLatin1Char('.'));
+    // Text that the file would not give back as typed is refused before anything is
+    // written. The name is a file name, not file content, and may hold any character.
+    const std::optional<SaveRules::Offence> offence =
+        SaveRules::firstOffence({firstLanguage, firstWords, secondLanguage, secondWords});
+    if (offence) {
+        Platform::showMessage(offence->message);
+        showOffence(*ui, *offence);
         return;
     }
 

@@ -26,7 +26,8 @@ public:
     void clearFields();
 
     // Shows the window with the named dictionary read from its file. The name is shown
-    // first, so a file that cannot be opened leaves the window showing the name alone.
+    // first, so a file that cannot be opened leaves the window showing the name alone; a
+    // file that fails later leaves the window empty and hidden.
     void openDictionary(const QString &name);
 
 private:

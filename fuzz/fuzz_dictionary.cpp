@@ -1,7 +1,10 @@
 // libFuzzer target: reading any file as the programs read a dictionary ends, and writing what
-// was read and reading it again gives it back.
+// was read and reading it again gives it back. The same input as text drives the save rules:
+// whatever they let through reads back exactly.
+#include "common/codepage.h"
 #include "common/dictionaryfile.h"
 #include "common/fileerror.h"
+#include "common/saverules.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -68,6 +72,73 @@ const QTemporaryDir &workFolder()
     return folder;
 }
 
+// The input as the editing window's five fields: the name, the first language, its words,
+// the second language, its words. Byte 1 begins the next field, byte 2 the next line of a
+// word box, byte 3 and two more give any UTF-16 unit (low byte first); every other byte is
+// its Windows-1250 character, so that most input is text a dictionary can hold.
+QStringList fieldsOf(const std::uint8_t *data, std::size_t size)
+{
+    const QString characters =
+        CodePage::decode(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    QStringList fields(1);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 1) {
+            fields.append(QString());
+        } else if (data[i] == 2) {
+            fields.last().append(QChar::ParagraphSeparator);
+        } else if (data[i] == 3 && i + 2 < size) {
+            fields.last().append(QChar(char16_t(data[i + 1] | data[i + 2] << 8)));
+            i += 2;
+        } else {
+            fields.last().append(characters.at(qsizetype(i)));
+        }
+    }
+    while (fields.size() < 5)
+        fields.append(QString());
+    return fields;
+}
+
+void checkSaveRules(const std::uint8_t *data, std::size_t size, const QString &folder)
+{
+    const QStringList fields = fieldsOf(data, size);
+    // The name stays inside "slovnik", so that no input writes elsewhere, and apart from the
+    // files of the reading checks.
+    const QString name =
+        QStringLiteral("ulozeny-") + QString(fields.at(0).left(40)).replace(u'/', u'_');
+    const Dictionary typed{fields.at(1), fields.at(3),
+                           fields.at(2).split(QChar::ParagraphSeparator),
+                           fields.at(4).split(QChar::ParagraphSeparator)};
+
+    const std::optional<SaveRules::Offence> offence =
+        SaveRules::firstOffence({typed.first, typed.firstWords, typed.second, typed.secondWords});
+    if (offence) {
+        const QString &message = offence->message;
+        const bool known =
+            (message.startsWith(u"Slovo „---“ na řádku ") &&
+             message.endsWith(u" seznamu slov nelze uložit: ve slovníku ukončuje seznam.")) ||
+            (message.startsWith(u"Znak U+") && message.endsWith(u" nelze uložit do slovníku.")) ||
+            (message.startsWith(u"Znak „") &&
+             message.endsWith(u" nelze uložit v kódování Windows-1250."));
+        if (!known)
+            fail("the save rules refuse with an unknown message");
+        return;
+    }
+    const QString path = folder + dictionaryPath(name);
+    try {
+        write(path, typed);
+    } catch (const FileError &error) {
+        if (name.contains(QChar(u'\0')) && error.text() == u"Invalid filename")
+            return;
+        fail("the save rules let through what could not be written");
+    } catch (const AppError &) {
+        fail("the save rules let through what the writer refuses");
+    }
+    const Dictionary readBack = read(path);
+    QFile::remove(path);
+    if (!(readBack == typed))
+        fail("the save rules let through what does not read back");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -83,6 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             fail("cannot write the input");
     }
 
+    checkSaveRules(data, size, folder);
+
     Dictionary dictionary;
     try {
         dictionary = read(input);
@@ -94,5 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     write(copy, dictionary);
     if (!(read(copy) == dictionary))
         fail("read, write, read: the reads differ");
+    // What the editor loads it may save again.
+    if (SaveRules::firstOffence(
+            {dictionary.first, dictionary.firstWords, dictionary.second, dictionary.secondWords}))
+        fail("the save rules refuse a dictionary that was read");
     return 0;
 }

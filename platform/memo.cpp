@@ -1,6 +1,7 @@
 #include "platform/memo.h"
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -11,6 +12,17 @@ QStringList memoLines(const QPlainTextEdit *memo)
     // The raw text keeps every character and separates the blocks by the paragraph
     // separator, which no block holds: the box turns it into a line break.
     return memo->document()->toRawText().split(QChar::ParagraphSeparator);
+}
+
+void selectInMemo(QPlainTextEdit *memo, int line, int position, int length)
+{
+    const QTextBlock block = memo->document()->findBlockByNumber(line);
+    if (!block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + position);
+    cursor.setPosition(block.position() + position + length, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
 }
 
 MemoAppender::MemoAppender(QPlainTextEdit *memo)

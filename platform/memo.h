@@ -11,6 +11,10 @@ namespace Platform {
 // on screen, with every character, no-break spaces included.
 QStringList memoLines(const QPlainTextEdit *memo);
 
+// Selects `length` UTF-16 units from `position` in line `line` of the box and scrolls them
+// into view.
+void selectInMemo(QPlainTextEdit *memo, int line, int position, int length);
+
 // Appends lines to a box. They reach the box together when the appender is destroyed
 // (also when an exception ends the handler), since a box takes one long text far faster
 // than many short ones.
