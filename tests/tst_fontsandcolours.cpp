@@ -4,8 +4,10 @@
 #include "trainerapp.h"
 #include "trainerfixture.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QMap>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -18,6 +20,7 @@ private slots:
     void initTestCase() { TrainerApp::initialise(); }
     void ownFonts_data();
     void ownFonts();
+    void everyOtherControlHasTheWindowFont_data();
     void everyOtherControlHasTheWindowFont();
     void verdictColourFollowsEachAnswer();
 };
@@ -141,14 +144,31 @@ void FontsAndColoursTest::ownFonts()
         QCOMPARE(label->height(), label->sizeHint().height());
 }
 
+void FontsAndColoursTest::everyOtherControlHasTheWindowFont_data()
+{
+    QTest::addColumn<bool>("otherDefault");
+    QTest::addRow("the programs' default font") << false;
+    // The windows set their font themselves rather than take it from the default.
+    QTest::addRow("another default font") << true;
+}
+
 void FontsAndColoursTest::everyOtherControlHasTheWindowFont()
 {
+    QFETCH(bool, otherDefault);
+    const QFont programDefault = QApplication::font();
+    if (otherDefault) {
+        QFont other(u"DejaVu Serif"_s);
+        other.setPixelSize(20);
+        QApplication::setFont(other);
+    }
+    const auto restore = qScopeGuard([&] { QApplication::setFont(programDefault); });
     AllWindows windows;
     const QMap<QString, QWidget *> forms = windows.byName();
     for (auto form = forms.cbegin(); form != forms.cend(); ++form) {
         const QMap<QString, Font> ownFonts = ownFontsByWindow.value(form.key());
-        int checked = 0;
-        for (QWidget *widget : form.value()->findChildren<QWidget *>()) {
+        QList<QWidget *> widgets = form.value()->findChildren<QWidget *>();
+        widgets.prepend(form.value());
+        for (QWidget *widget : widgets) {
             const QString holder = ownFontHolder(widget, form.value(), ownFonts);
             const Font expected = holder.isEmpty() ? Font{sansSerif, 11, false} : ownFonts[holder];
             const QFont font = widget->font();
@@ -157,9 +177,8 @@ void FontsAndColoursTest::everyOtherControlHasTheWindowFont()
             QVERIFY2(font.pixelSize() == expected.pixelSize,
                      where + " " + QByteArray::number(font.pixelSize()));
             QVERIFY2(font.bold() == expected.bold, where);
-            ++checked;
         }
-        QVERIFY2(checked > ownFonts.size(), qPrintable(form.key()));
+        QVERIFY2(widgets.size() > ownFonts.size() + 1, qPrintable(form.key()));
     }
 }
 
