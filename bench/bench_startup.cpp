@@ -6,7 +6,7 @@
 // each program's figure is the median of its runs.
 //
 //   bench_startup [--runs N] [--trainer PATH] [--editor PATH]
-//     N runs of each program (default 11, at least 7); PATH measures another build, such as
+//     N runs of each program (default 101, at least 7); PATH measures another build, such as
 //     one from before a change.
 #include "benchsupport.h"
 
@@ -24,7 +24,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
-#include <memory>
 #include <poll.h>
 #include <signal.h>
 #include <stdexcept>
@@ -83,9 +82,9 @@ pid_t spawn(const char *path, std::vector<const char *> arguments, const char *f
     return pid;
 }
 
-void stop(pid_t pid, int signal)
+void stop(pid_t pid, int signalNumber)
 {
-    ::kill(pid, signal);
+    ::kill(pid, signalNumber);
     int status = 0;
     ::waitpid(pid, &status, 0);
 }
@@ -296,7 +295,7 @@ struct Times
 
 struct Options
 {
-    int runs = 11;
+    int runs = 101;
     Program trainer{"trainer", TRAINER_PROGRAM};
     Program editor{"editor", EDITOR_PROGRAM};
 };
@@ -342,9 +341,12 @@ int run(int argc, char **argv)
     // The first start of each reads its libraries and fonts from disk; it is not counted.
     for (const Program *program : programs)
         bench.startUp(*program);
+    // Each round starts with the next program, so that none always follows the same one.
     for (int k = 0; k < runs; ++k) {
-        for (size_t p = 0; p < programs.size(); ++p)
+        for (size_t step = 0; step < programs.size(); ++step) {
+            const size_t p = (k + step) % programs.size();
             times[p].runs.push_back(bench.startUp(*programs[p]));
+        }
     }
 
     std::printf("Start-up, from exec to the first window mapped on Xvfb, median of %d runs "
