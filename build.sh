@@ -75,10 +75,12 @@ build)
     configure_and_build
     ;;
 bench)
+    # The start-up benchmark runs the programs on a virtual X server and watches it over xcb.
+    install_missing xvfb libxcb1-dev
     BUILD_TYPE=Release configure_and_build -DMEMORKA_BUILD_BENCHMARKS=ON
     echo "Cores: $(nproc)"
     failed=0
-    for benchmark in bench_reader bench_trainer bench_editorsave bench_editorload; do
+    for benchmark in bench_reader bench_trainer bench_editorsave bench_editorload bench_startup; do
         QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/$benchmark" --benchmark_color=false \
             || failed=1
     done

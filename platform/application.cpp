@@ -47,6 +47,13 @@ void installFontSubstitutions()
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
     QFont::insertSubstitutions(QStringLiteral("Verdana"),
                                QStringList{QStringLiteral("DejaVu Sans")} + sans);
+
+    // Each window sets this font itself. As the default too, it is the one font a control
+    // meets before its window's reaches it (a line edit lays out its text as it is made), so
+    // start-up loads no font that no window shows.
+    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    windowFont.setPixelSize(11);
+    QApplication::setFont(windowFont);
 }
 
 MessageSink setMessageSink(MessageSink newSink)

@@ -11,7 +11,7 @@ void setProgramTitle(const QString &title);
 QString programTitle();
 
 // Font substitutions for the families the forms ask for, so that text still renders on
-// machines that lack them.
+// machines that lack them; and the windows' font as the programs' default font.
 void installFontSubstitutions();
 
 enum class MessageKind { Message, Error };

@@ -3,6 +3,7 @@
 #include "common/apperror.h"
 
 #include <QLabel>
+#include <QPalette>
 
 namespace Platform {
 
@@ -34,12 +35,12 @@ void incrementCounter(QLabel *label)
 
 void setFontColour(QLabel *label, const QColor &colour)
 {
-    // The forms style their fonts with style sheets, which would override a palette.
-    // Restyling a widget is costly, and a label often keeps its colour from one answer to
-    // the next.
-    const QString styleSheet = QStringLiteral("color: %1;").arg(colour.name());
-    if (label->styleSheet() != styleSheet)
-        label->setStyleSheet(styleSheet);
+    // A label often keeps its colour from one answer to the next.
+    if (label->palette().color(QPalette::WindowText) == colour)
+        return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
 }
 
 } // namespace Platform
