@@ -222,10 +222,12 @@ void DictionaryWriter::writeLine(QStringView text)
     if (text.size() > maxLineLength)
         throw AppError(Texts::wordTooLong(maxLineLength));
     // The editor's save rules have refused such text with its place; this is the last guard
-    // for every other caller.
-    if (const QString offence = SaveRules::lineOffence(text); !offence.isEmpty())
-        throw AppError(offence);
-    m_buffer += CodePage::encode(text);
+    // for every other caller. Every character the code page lacks comes out as Ctrl-Z, so
+    // the encoded bytes tell at once whether the line is sound.
+    const QByteArray bytes = CodePage::encode(text);
+    if (bytes.contains(endOfFile) || bytes.contains('\r') || bytes.contains('\n'))
+        throw AppError(SaveRules::lineOffence(text));
+    m_buffer += bytes;
     m_buffer += "\r\n";
     if (m_buffer.size() >= chunkSize)
         flushBuffer();
