@@ -630,12 +630,13 @@ void TestEditor::saveRefusesUnencodable_data()
     QTest::addColumn<QString>("character");
 
     const QString cyrillic = QStringLiteral("Русский");
+    const QString emojiLine = QStringLiteral("smích 😀 ж");
     QTest::addRow("first language")
         << cyrillic << QStringList{"x"} << "B" << QStringList{"u"} << "Р";
     QTest::addRow("second language")
         << "A" << QStringList{"x"} << "中文" << QStringList{"u"} << "中";
-    QTest::addRow("first box, emoji") << "A" << QStringList{"x", QStringLiteral("smích 😀 ж")} << "B"
-                                      << QStringList{"u"} << QStringLiteral("😀");
+    QTest::addRow("first box, emoji")
+        << "A" << QStringList{"x", emojiLine} << "B" << QStringList{"u"} << QStringLiteral("😀");
     QTest::addRow("second box") << "A" << QStringList{"x"} << "B"
                                 << QStringList{"u", "v", "€ ok", "ω"} << "ω";
     QTest::addRow("first in file order")

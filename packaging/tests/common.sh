@@ -42,6 +42,28 @@ check_layout() {
         grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
             "$prefix/share/metainfo/$id.metainfo.xml" || fail "$id.metainfo.xml does not launch $id.desktop"
     done
+    for program in "$@"; do
+        check_gzip "$prefix/share/man/man1/memorka-$program.1.gz"
+        zcat "$prefix/share/man/man1/memorka-$program.1.gz" 2>/dev/null | grep -q '^\.TH MEMORKA\\-' \
+            || fail "share/man/man1/memorka-$program.1.gz is not a manual page"
+    done
     cmp -s "$sample" "$prefix/share/memorka/slovnik/lekce1.vcb" \
         || fail "share/memorka/slovnik/lekce1.vcb is not the sample dictionary"
+    copyright="$prefix/share/doc/memorka/copyright"
+    head -n 1 "$copyright" 2>/dev/null \
+        | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+        || fail "share/doc/memorka/copyright is not in the machine-readable format"
+    grep -qx 'License: GPL-3+' "$copyright" 2>/dev/null || fail "the copyright file names no GPL-3+"
+    check_gzip "$prefix/share/doc/memorka/changelog.gz"
+}
+
+# check_gzip FILE: FILE is compressed as Debian policy asks: gzip -9, without a time stamp.
+check_gzip() {
+    if [ ! -f "$1" ]; then
+        fail "${1#"$prefix"/} is missing"
+        return
+    fi
+    # gzip header: magic 1f 8b, method 8, no flags (so no name), time stamp 0, 2 for -9.
+    header=$(od -An -tx1 -N9 "$1" | tr -d ' \n')
+    [ "$header" = 1f8b08000000000002 ] || fail "${1#"$prefix"/} is not compressed with gzip -9n (header $header)"
 }
