@@ -1,77 +1,63 @@
-// How long the editor takes to open a dictionary of many words (saving: bench_editorsave).
-#include "Unit1.h"
-#include "Unit2.h"
-#include "application.h"
-#include "codepage.h"
-#include "editorapp.h"
+// Opening a dictionary in the editor against the floor that Qt sets: the same words put into
+// the two word boxes with one setPlainText() each.
+#include "bench/benchsupport.h"
+#include "editor/editorapp.h"
+#include "platform/application.h"
+#include "tests/editorfixture.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
-// A working folder with slovnik/velky.vcb of `words` pairs, the editor's windows, and
-// message boxes swallowed.
-class Fixture
+const QString dictionaryName = QStringLiteral("velky");
+
+// The words of writeLargeDictionary(), one per line.
+QString boxText(const char *prefix, bool czech, int count)
 {
-public:
-    explicit Fixture(int words)
-        : m_previous(QDir::currentPath())
-    {
-        QDir(m_dir.path()).mkdir(QStringLiteral("slovnik"));
-        QDir::setCurrent(m_dir.path());
-        QByteArray bytes = "\xc8"
-                           "esky\r\n";
-        for (int k = 0; k < words; ++k)
-            bytes += "slovo " + QByteArray::number(k) + " \xe8\xed\xf8\r\n";
-        bytes += "---\r\nAnglicky\r\n";
-        for (int k = 0; k < words; ++k)
-            bytes += "word " + QByteArray::number(k) + "\r\n";
-        bytes += "---\r\n";
-        QFile file(QStringLiteral("slovnik/velky.vcb"));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write the dictionary");
-        file.close();
-
-        Platform::setMessageSink([this](Platform::MessageKind, const QString &) { ++messages; });
-        form1.setEditingWindow(&form2);
-        form1.show();
-        form1.findChild<QRadioButton *>(QStringLiteral("RadioButton1"))->setChecked(true);
-        form1.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("velky"));
+    QStringList lines;
+    lines.reserve(count);
+    for (int k = 0; k < count; ++k) {
+        QString line = QString::fromLatin1(prefix) + QString::number(k);
+        if (czech)
+            line += QStringLiteral(" čí") + QString::number(k);
+        lines.append(line);
     }
-    ~Fixture()
-    {
-        Platform::setMessageSink(nullptr);
-        QDir::setCurrent(m_previous);
-    }
-
-    void open() { form1.findChild<QPushButton *>(QStringLiteral("Button1"))->click(); }
-
-    int messages = 0;
-    Editor::TForm1 form1;
-    Editor::TForm2 form2;
-
-private:
-    QString m_previous;
-    QTemporaryDir m_dir;
-};
-
-void loadDictionary(benchmark::State &state)
-{
-    Fixture fixture(int(state.range(0)));
-    for (auto _ : state)
-        fixture.open();
-    if (fixture.messages != 0)
-        state.SkipWithError("loading failed");
+    return lines.join(u'\n');
 }
-BENCHMARK(loadDictionary)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void openDictionary(benchmark::State &state)
+{
+    const int words = int(state.range(0));
+    WorkFolder folder;
+    writeLargeDictionary(dictionaryName, words);
+    int messages = 0;
+    Platform::setMessageSink([&messages](Platform::MessageKind, const QString &) { ++messages; });
+    EditorWindows windows;
+    windows.editExisting()->setChecked(true);
+    windows.actionName()->setText(dictionaryName);
+    for (auto _ : state)
+        windows.ok()->click();
+    Platform::setMessageSink(nullptr);
+    if (messages != 0 || windows.secondWords()->document()->blockCount() != words)
+        state.SkipWithError("the dictionary did not open");
+}
+BENCHMARK(openDictionary)->Arg(100000)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+void setPlainTextBaseline(benchmark::State &state)
+{
+    const int words = int(state.range(0));
+    const QString first = boxText("slovo ", true, words);
+    const QString second = boxText("word ", false, words);
+    EditorWindows windows;
+    windows.form2.show();
+    for (auto _ : state) {
+        windows.firstWords()->clear();
+        windows.secondWords()->clear();
+        windows.firstWords()->setPlainText(first);
+        windows.secondWords()->setPlainText(second);
+    }
+}
+BENCHMARK(setPlainTextBaseline)->Arg(100000)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -79,8 +65,10 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     EditorApp::initialise();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    Figures figures;
+    runBenchmarks(&argc, argv, figures);
+    Verdicts verdicts(figures);
+    verdicts.ratioAtMost("open / two setPlainText, 10^5 words per box", "openDictionary/100000",
+                         "setPlainTextBaseline/100000", 1.3);
+    return verdicts.exitCode();
 }

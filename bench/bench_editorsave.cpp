@@ -1,10 +1,11 @@
 // Saving in the editor: the editing window's "Uložit" against writing the same lines with a
 // bare std::ofstream.
-#include "Unit1.h"
-#include "Unit2.h"
-#include "application.h"
-#include "benchsupport.h"
-#include "editorapp.h"
+#include "bench/benchsupport.h"
+#include "common/dictionaryfile.h"
+#include "editor/Unit1.h"
+#include "editor/Unit2.h"
+#include "editor/editorapp.h"
+#include "platform/application.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -35,18 +36,10 @@ QStringList fileLines(const QStringList &first, const QStringList &second)
            QStringList{QStringLiteral("---")};
 }
 
-template <typename T> T *control(QWidget &form, const char *name)
-{
-    T *found = form.findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
 void save(benchmark::State &state)
 {
     const int count = int(state.range(0));
-    BenchFolder folder;
+    WorkFolder folder;
     int errors = 0;
     int messages = 0;
     Platform::setMessageSink([&](Platform::MessageKind kind, const QString &) {
@@ -76,10 +69,10 @@ BENCHMARK(save)->Arg(10000)->Arg(100000)->Repetitions(3)->Unit(benchmark::kMilli
 void saveBaseline(benchmark::State &state)
 {
     const int count = int(state.range(0));
-    BenchFolder folder;
+    WorkFolder folder;
     const QStringList lines = fileLines(words(QStringLiteral("slovo %1 čí"), count),
                                         words(QStringLiteral("word %1"), count));
-    const std::string path = BenchFolder::dictionaryFile(dictionaryName).toStdString();
+    const std::string path = dictionaryPath(dictionaryName).toStdString();
     QStringEncoder encoder("windows-1250", QStringConverter::Flag::Stateless);
     for (auto _ : state) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -1,6 +1,6 @@
 // Reading a dictionary: the programs' reader against a bare read of the same file.
-#include "benchsupport.h"
-#include "dictionaryfile.h"
+#include "bench/benchsupport.h"
+#include "common/dictionaryfile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,11 +20,8 @@ struct Dictionary
 // As the trainer reads: a language, its block up to and with "---", a language, its block.
 void readBlock(DictionaryReader &file, QStringList &list)
 {
-    QString line;
-    do {
-        line = file.readBlockLine();
-        list.append(line);
-    } while (line != terminatorLine);
+    file.readBlock([&list](QString word) { list.append(std::move(word)); });
+    list.append(terminatorLine.toString());
 }
 
 Dictionary readWithReader(const QString &path)
@@ -68,19 +65,19 @@ Dictionary readBare(const QString &path)
     return dictionary;
 }
 
-const QString &dictionaryPath()
+const QString &largeDictionary()
 {
-    static BenchFolder folder;
+    static WorkFolder folder;
     static const QString path = [] {
         writeLargeDictionary(QStringLiteral("velky"), words);
-        return BenchFolder::dictionaryFile(QStringLiteral("velky"));
+        return dictionaryPath(QStringLiteral("velky"));
     }();
     return path;
 }
 
 void readerCheck(benchmark::State &state, Dictionary (*read)(const QString &))
 {
-    const QString &path = dictionaryPath();
+    const QString &path = largeDictionary();
     qsizetype count = 0;
     for (auto _ : state) {
         const Dictionary dictionary = read(path);

@@ -1,11 +1,11 @@
 // The trainer with large dictionaries: loading through the selection window, and the answer
 // check with the draw of the next word against a linear search of the learned list.
-#include "answercheck.h"
-#include "application.h"
-#include "benchsupport.h"
-#include "labels.h"
-#include "trainerapp.h"
-#include "trainerfixture.h"
+#include "bench/benchsupport.h"
+#include "platform/application.h"
+#include "platform/labels.h"
+#include "tests/trainerfixture.h"
+#include "trainer/answercheck.h"
+#include "trainer/trainerapp.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -47,7 +47,7 @@ struct Trainer
         windows.load()->click();
     }
 
-    BenchFolder folder;
+    WorkFolder folder;
     TrainerWindows windows;
     int messages = 0;
 };

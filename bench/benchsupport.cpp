@@ -1,6 +1,6 @@
-#include "benchsupport.h"
+#include "bench/benchsupport.h"
 
-#include <QDir>
+#include "common/dictionaryfile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,27 +9,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-BenchFolder::BenchFolder()
-    : m_previous(QDir::currentPath())
-{
-    if (!m_dir.isValid() || !QDir(m_dir.path()).mkdir(QStringLiteral("slovnik")) ||
-        !QDir::setCurrent(m_dir.path()))
-        qFatal("cannot make a working folder");
-}
-
-BenchFolder::~BenchFolder()
-{
-    QDir::setCurrent(m_previous);
-}
-
-QString BenchFolder::dictionaryFile(const QString &name)
-{
-    return QStringLiteral("slovnik/%1.vcb").arg(name);
-}
-
 void writeLargeDictionary(const QString &name, int words)
 {
-    std::ofstream out(BenchFolder::dictionaryFile(name).toStdString(), std::ios::binary);
+    std::ofstream out(dictionaryPath(name).toStdString(), std::ios::binary);
     out << "\xc8"
            "esky\r\n";
     for (int k = 0; k < words; ++k)

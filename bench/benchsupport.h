@@ -1,32 +1,17 @@
 #pragma once
 
+#include "tests/testsupport.h" // the working folder and the controls, as the tests have them
+
 #include <QString>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <string>
 
-// A fresh working folder with "slovnik" in it, current while the object lives.
-class BenchFolder
-{
-public:
-    BenchFolder();
-    ~BenchFolder();
-    BenchFolder(const BenchFolder &) = delete;
-    BenchFolder &operator=(const BenchFolder &) = delete;
-
-    // slovnik/<name>.vcb, relative to the folder.
-    static QString dictionaryFile(const QString &name);
-
-private:
-    QString m_previous;
-    QTemporaryDir m_dir;
-};
-
-// Writes slovnik/<name>.vcb with `words` pairs, streamed so that even a million words costs
-// no memory: "Česky", "slovo <k> čí<k>"..., "---", "Anglicky", "word <k>"..., "---".
+// Writes slovnik/<name>.vcb of the current folder with `words` pairs, streamed so that even a
+// million words costs no memory: "Česky", "slovo <k> čí<k>"..., "---", "Anglicky", "word <k>"...,
+// "---".
 void writeLargeDictionary(const QString &name, int words);
 
 // The time of one iteration of every benchmark that ran, by name ("check/100000", without

@@ -1,4 +1,4 @@
-#include "apperror.h"
+#include "common/apperror.h"
 
 AppError::AppError(QString text)
     : m_text(std::move(text))

@@ -13,12 +13,18 @@ namespace CodePage {
 QString decode(QByteArrayView bytes);
 
 // Characters that Windows-1250 cannot hold come out as the byte 0x1A; check with
-// firstUnencodable() first where that matters.
+// indexOfUnencodable() first where that matters.
 QByteArray encode(QStringView text);
 
-// The first character of `text` that cannot be stored byte for byte (a surrogate pair is
-// one character), or an empty string when there is none. U+001A counts too: its byte
-// ends a file.
+// Where the first character of `text` starts that cannot be stored byte for byte, or -1.
+// Such a character does not come back unchanged when encoded and decoded again; U+001A
+// counts too, since its byte ends a file.
+qsizetype indexOfUnencodable(QStringView text);
+
+// The first such character (a surrogate pair is one character), or an empty string.
 QString firstUnencodable(QStringView text);
+
+// How many UTF-16 units the character at `position` takes: 2 for a surrogate pair, else 1.
+qsizetype characterLength(QStringView text, qsizetype position);
 
 } // namespace CodePage

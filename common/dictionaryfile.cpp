@@ -1,11 +1,13 @@
-#include "dictionaryfile.h"
+#include "common/dictionaryfile.h"
 
-#include "codepage.h"
-#include "fileerror.h"
-#include "texts.h"
+#include "common/codepage.h"
+#include "common/fileerror.h"
+#include "common/saverules.h"
+#include "common/texts.h"
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -25,6 +27,23 @@ constexpr char endOfFile = 0x1a;
 bool folderOfPathMissing(const QString &path)
 {
     return !QFileInfo(QFileInfo(path).absolutePath()).isDir();
+}
+
+// The path as the system calls take it. A NUL would end it there, and the file of the cut
+// name would be read or written instead.
+QByteArray nativePath(const QString &path)
+{
+    if (path.contains(QChar(u'\0')))
+        throwFileError(EINVAL);
+    return QFile::encodeName(path);
+}
+
+// The path leads, after symlinks, to a folder, pipe, device or socket. A path that leads
+// nowhere is left to the open or create that follows, which reports it.
+bool leadsToOtherThanRegularFile(const QByteArray &nativePath)
+{
+    struct stat status;
+    return ::stat(nativePath.constData(), &status) == 0 && !S_ISREG(status.st_mode);
 }
 
 QString decodeLine(const char *data, qsizetype length)
@@ -47,26 +66,49 @@ QString dictionaryPath(const QString &name)
 
 DictionaryReader::DictionaryReader(const QString &path)
 {
-    const QByteArray nativePath = QFile::encodeName(path);
+    const QByteArray native = nativePath(path);
+    // Opening a pipe waits for a writer, and opening a device may act on it: neither is
+    // opened at all.
+    if (leadsToOtherThanRegularFile(native))
+        throwNotARegularFile();
+    // Should the path change into one since, opening does not wait, and the type of what
+    // was opened is checked again.
     do {
-        m_fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
+        m_fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (m_fd < 0 && errno == EINTR);
     if (m_fd < 0) {
         const int error = errno;
         throwFileError(error, error == ENOENT && folderOfPathMissing(path));
     }
     struct stat status;
-    if (::fstat(m_fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(m_fd);
-        m_fd = -1;
-        throwFileError(EISDIR);
+    if (::fstat(m_fd, &status) != 0) {
+        const int error = errno;
+        closeQuietly();
+        throwFileError(error);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        closeQuietly();
+        throwNotARegularFile();
+    }
+    // Reads of a regular file wait as any other file's.
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        closeQuietly();
+        throwFileError(error);
     }
 }
 
 DictionaryReader::~DictionaryReader()
 {
+    closeQuietly();
+}
+
+void DictionaryReader::closeQuietly()
+{
     if (m_fd >= 0)
         ::close(m_fd);
+    m_fd = -1;
 }
 
 bool DictionaryReader::fill()
@@ -104,7 +146,10 @@ bool DictionaryReader::fill()
 QString DictionaryReader::readLine()
 {
     ++m_lineNumber;
-    qsizetype scanned = 0; // bytes after m_pos known to hold no LF
+    // Bytes after m_pos known to hold no LF. Past the first read they hold no CR either, so
+    // that they are the line's characters so far: a line is refused as soon as they pass the
+    // limit, and the buffer never holds much more than one line.
+    qsizetype scanned = 0;
     for (;;) {
         const char *begin = m_buffer.constData() + m_pos;
         const qsizetype available = m_buffer.size() - m_pos;
@@ -114,7 +159,12 @@ QString DictionaryReader::readLine()
             m_pos += length + 1;
             return checkedLength(std::move(line));
         }
-        scanned = available;
+        char *unscanned = m_buffer.data() + m_pos + scanned;
+        char *const end = std::remove(unscanned, m_buffer.data() + m_buffer.size(), '\r');
+        m_buffer.resize(end - m_buffer.constData());
+        scanned = m_buffer.size() - m_pos;
+        if (scanned > maxLineLength)
+            throw FileError(Texts::lineTooLong(m_lineNumber, maxLineLength));
         if (!fill()) {
             QString line = decodeLine(m_buffer.constData() + m_pos, m_buffer.size() - m_pos);
             m_pos = m_buffer.size();
@@ -150,7 +200,12 @@ void DictionaryReader::close()
 
 DictionaryWriter::DictionaryWriter(const QString &path)
     : m_file(path)
+    , m_nativePath(nativePath(path))
 {
+    // Replacing a device, pipe or socket with a file would take it away from everyone
+    // else: such a node is left alone.
+    if (leadsToOtherThanRegularFile(m_nativePath))
+        throwNotARegularFile();
     errno = 0;
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const int error = errno;
@@ -166,13 +221,22 @@ void DictionaryWriter::writeLine(QStringView text)
 {
     if (text.size() > maxLineLength)
         throw AppError(Texts::wordTooLong(maxLineLength));
-    const QByteArray bytes = CodePage::encode(text);
-    if (bytes.contains(endOfFile))
-        throw AppError(Texts::cannotEncode(CodePage::firstUnencodable(text)));
-    m_buffer += bytes;
+    // The editor's save rules have refused such text with its place; this is the last guard
+    // for every other caller.
+    if (const QString offence = SaveRules::lineOffence(text); !offence.isEmpty())
+        throw AppError(offence);
+    m_buffer += CodePage::encode(text);
     m_buffer += "\r\n";
     if (m_buffer.size() >= chunkSize)
         flushBuffer();
+}
+
+void DictionaryWriter::writeBlock(QStringView language, const QStringList &words)
+{
+    writeLine(language);
+    for (const QString &word : words)
+        writeLine(word);
+    writeLine(terminatorLine);
 }
 
 void DictionaryWriter::flushBuffer()
@@ -188,6 +252,11 @@ void DictionaryWriter::flushBuffer()
 void DictionaryWriter::close()
 {
     flushBuffer();
+    // The new file replaces whatever the name leads to by then: look again just before.
+    if (leadsToOtherThanRegularFile(m_nativePath)) {
+        m_file.cancelWriting();
+        throwNotARegularFile();
+    }
     errno = 0;
     if (!m_file.commit())
         fail();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // A dictionary file: a language name, its words one per line, "---", the second language
@@ -23,7 +24,8 @@ QString dictionaryPath(const QString &name);
 class DictionaryReader
 {
 public:
-    // Opens the existing file for reading.
+    // Opens the existing file for reading. A path that leads to anything but a regular file
+    // (a folder, pipe, device or socket) is refused at once, and so is a path with a NUL.
     explicit DictionaryReader(const QString &path);
     ~DictionaryReader();
     DictionaryReader(const DictionaryReader &) = delete;
@@ -31,21 +33,29 @@ public:
 
     // The next line without its line end. LF ends a line, every CR is dropped, Ctrl-Z ends
     // the file, and at the end of the file the line is empty. A line longer than
-    // maxLineLength throws FileError.
+    // maxLineLength throws FileError as soon as that much of it is read.
     QString readLine();
 
     // No line is left: the data or a Ctrl-Z has been reached.
     bool atEnd();
 
-    // The next line of a block. A file that ends before the block's terminator is taken
-    // as if the terminator stood there, so that no reader loops at the end of the file.
-    QString readBlockLine();
+    // Reads the words of a block up to its terminator and hands each to `sink` in order;
+    // the terminator is not handed on. A file that ends before the terminator is taken as
+    // if the terminator stood there, so that no reader loops at the end of the file. What
+    // was read before a failure has reached the sink.
+    template <typename Sink> void readBlock(Sink &&sink)
+    {
+        for (QString line = readBlockLine(); line != terminatorLine; line = readBlockLine())
+            sink(std::move(line));
+    }
 
     void close();
 
 private:
+    QString readBlockLine();
     bool fill();
     QString checkedLength(QString line) const;
+    void closeQuietly();
 
     int m_fd = -1;
     qsizetype m_lineNumber = 0;
@@ -60,15 +70,19 @@ private:
 class DictionaryWriter
 {
 public:
-    // Creates the file for writing.
+    // Creates the file for writing. A name that leads to a folder, pipe, device or socket
+    // is refused, and that node is never replaced; so is a path with a NUL.
     explicit DictionaryWriter(const QString &path);
     DictionaryWriter(const DictionaryWriter &) = delete;
     DictionaryWriter &operator=(const DictionaryWriter &) = delete;
 
-    // Writes the text and CR LF. Text that Windows-1250 cannot hold throws AppError
-    // (see CodePage::firstUnencodable()), since its substitute byte would end the file;
-    // so does text longer than maxLineLength, which no reader would take.
+    // Writes the text and CR LF. Text that would not read back as it is throws AppError
+    // (see SaveRules::lineOffence()): CR, LF, Ctrl-Z or a character that Windows-1250
+    // cannot hold; so does text longer than maxLineLength, which no reader would take.
     void writeLine(QStringView text);
+
+    // A block: the language name, its words one a line, and the terminator.
+    void writeBlock(QStringView language, const QStringList &words);
 
     void close();
 
@@ -77,5 +91,6 @@ private:
     [[noreturn]] void fail();
 
     QSaveFile m_file;
+    QByteArray m_nativePath;
     QByteArray m_buffer;
 };

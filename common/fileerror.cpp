@@ -1,4 +1,4 @@
-#include "fileerror.h"
+#include "common/fileerror.h"
 
 #include <cerrno>
 
@@ -29,6 +29,7 @@ QString fileErrorText(int errnoValue, bool folderMissing)
     case EPERM:
     case EROFS:
     case EISDIR:
+    case ENXIO: // a socket, or a device without its hardware
     case ETXTBSY:
         return QString::fromLatin1(accessDenied);
     case ENOSPC:
@@ -44,32 +45,12 @@ QString fileErrorText(int errnoValue, bool folderMissing)
     }
 }
 
-QString windowsFileErrorText(unsigned long code)
-{
-    // Codes from winerror.h; kept as numbers so this builds on every platform.
-    switch (code) {
-    case 2: // ERROR_FILE_NOT_FOUND
-        return QString::fromLatin1(fileNotFound);
-    case 3:   // ERROR_PATH_NOT_FOUND
-    case 123: // ERROR_INVALID_NAME
-    case 161: // ERROR_BAD_PATHNAME
-    case 206: // ERROR_FILENAME_EXCED_RANGE
-        return QString::fromLatin1(invalidFilename);
-    case 4: // ERROR_TOO_MANY_OPEN_FILES
-        return QString::fromLatin1(tooManyOpenFiles);
-    case 5:  // ERROR_ACCESS_DENIED
-    case 32: // ERROR_SHARING_VIOLATION
-    case 33: // ERROR_LOCK_VIOLATION
-        return QString::fromLatin1(accessDenied);
-    case 39:  // ERROR_HANDLE_DISK_FULL
-    case 112: // ERROR_DISK_FULL
-        return QString::fromLatin1(diskFull);
-    default:
-        return ioError(long(code));
-    }
-}
-
 void throwFileError(int errnoValue, bool folderMissing)
 {
     throw FileError(fileErrorText(errnoValue, folderMissing));
+}
+
+void throwNotARegularFile()
+{
+    throw FileError(QString::fromLatin1(accessDenied));
 }

@@ -10,10 +10,47 @@ inline QString noDictionaryName()
     return QStringLiteral("Nezadán název slovníku!");
 }
 
-// Without the full stop, which the box that shows it adds.
-inline QString cannotEncode(const QString &character)
+// Where a text of the dictionary stands, for the messages that refuse to save it.
+inline QString inLanguageName(bool second)
 {
-    return QStringLiteral("Znak „%1“ nelze uložit v kódování Windows-1250").arg(character);
+    return second ? QStringLiteral("v názvu druhého jazyka")
+                  : QStringLiteral("v názvu prvního jazyka");
+}
+
+// `line` counts from 1.
+inline QString onWordListLine(qsizetype line, bool second)
+{
+    return (second ? QStringLiteral("na řádku %1 druhého seznamu slov")
+                   : QStringLiteral("na řádku %1 prvního seznamu slov"))
+        .arg(line);
+}
+
+// "U+000A": at least four upper-case hexadecimal digits.
+inline QString codePoint(char32_t value)
+{
+    return QStringLiteral("U+") +
+           QString::number(value, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+// The texts below leave out the full stop, and the place when it is not known (empty).
+
+inline QString terminatorAsWord(const QString &place)
+{
+    return QStringLiteral("Slovo „---“ %1 nelze uložit: ve slovníku ukončuje seznam").arg(place);
+}
+
+// CR, LF or Ctrl-Z, which would end the line or the file.
+inline QString controlCharacter(const QString &codePoint, const QString &place)
+{
+    return QStringLiteral("Znak %1%2 nelze uložit do slovníku")
+        .arg(codePoint, place.isEmpty() ? QString() : QLatin1Char(' ') + place);
+}
+
+inline QString cannotEncode(const QString &character, const QString &codePoint,
+                            const QString &place)
+{
+    return QStringLiteral("Znak „%1“ (%2)%3 nelze uložit v kódování Windows-1250")
+        .arg(character, codePoint, place.isEmpty() ? QString() : QLatin1Char(' ') + place);
 }
 
 // Without the full stop.

@@ -1,12 +1,14 @@
-#include "Unit2.h"
+#include "editor/Unit2.h"
 #include "ui_Unit2.h"
 
-#include "application.h"
-#include "codepage.h"
-#include "dictionaryfile.h"
-#include "memo.h"
-#include "texts.h"
-#include "window.h"
+#include "common/codepage.h"
+#include "common/dictionaryfile.h"
+#include "common/saverules.h"
+#include "common/texts.h"
+#include "platform/application.h"
+#include "platform/memo.h"
+#include "platform/waitcursor.h"
+#include "platform/window.h"
 
 namespace Editor {
 
@@ -21,21 +23,35 @@ QStringList savedLines(const QPlainTextEdit *memo)
     return lines;
 }
 
-// The first character of a block that Windows-1250 cannot hold, or an empty string.
-QString firstUnencodable(const QString &language, const QStringList &words)
+// Selects what saving refused in its field and gives that field the focus.
+void showOffence(Ui::TForm2 &ui, const SaveRules::Offence &offence)
 {
-    QString character = CodePage::firstUnencodable(language);
-    for (qsizetype k = 0; character.isEmpty() && k < words.size(); ++k)
-        character = CodePage::firstUnencodable(words.at(k));
-    return character;
+    const int position = int(offence.position);
+    const int length = int(offence.length);
+    switch (offence.field) {
+    case SaveRules::Field::FirstLanguage:
+    case SaveRules::Field::SecondLanguage: {
+        QLineEdit *language =
+            offence.field == SaveRules::Field::FirstLanguage ? ui.Edit2 : ui.Edit3;
+        language->setFocus();
+        language->setSelection(position, length);
+        break;
+    }
+    case SaveRules::Field::FirstWords:
+    case SaveRules::Field::SecondWords: {
+        QPlainTextEdit *words = offence.field == SaveRules::Field::FirstWords ? ui.memo1 : ui.Memo2;
+        words->setFocus();
+        Platform::selectInMemo(words, int(offence.line), position, length);
+        break;
+    }
+    }
 }
 
-void writeBlock(DictionaryWriter &file, const QString &language, const QStringList &words)
+// Reads one block of the file into `memo`, one word a line.
+void readBlock(DictionaryReader &file, QPlainTextEdit *memo)
 {
-    file.writeLine(language);
-    for (const QString &word : words)
-        file.writeLine(word);
-    file.writeLine(terminatorLine);
+    Platform::MemoAppender appender(memo);
+    file.readBlock([&appender](QString word) { appender.append(std::move(word)); });
 }
 } // namespace
 
@@ -52,6 +68,35 @@ TForm2::TForm2(QWidget *parent)
 }
 
 TForm2::~TForm2() = default;
+
+void TForm2::clearFields()
+{
+    ui->Edit1->clear();
+    ui->Edit2->clear();
+    ui->Edit3->clear();
+    ui->memo1->clear();
+    ui->Memo2->clear();
+}
+
+void TForm2::openDictionary(const QString &name)
+{
+    show();
+    ui->Edit1->setText(name);
+    const Platform::WaitCursor wait;
+    DictionaryReader file(dictionaryPath(name));
+    try {
+        ui->Edit2->setText(file.readLine());
+        readBlock(file, ui->memo1);
+        ui->Edit3->setText(file.readLine());
+        readBlock(file, ui->Memo2);
+        file.close();
+    } catch (...) {
+        // Half a dictionary must never be saved over its file.
+        clearFields();
+        hide();
+        throw;
+    }
+}
 
 // Save ("Uložit")
 void TForm2::Button1Click()
@@ -77,23 +122,25 @@ void TForm2::Button1Click()
 
     const QStringList firstWords = savedLines(ui->memo1);
     const QStringList secondWords = savedLines(ui->Memo2);
-    // A character without a byte in the code page would be written as Ctrl-Z, which ends
-    // the file for every reader: refuse before anything is written. The name is a file
-    // name, not file content, and may hold any character.
-    QString unencodable = firstUnencodable(firstLanguage, firstWords);
-    if (unencodable.isEmpty())
-        unencodable = firstUnencodable(secondLanguage, secondWords);
-    if (!unencodable.isEmpty()) {
-        Platform::showMessage(Texts::cannotEncode(unencodable) + QLatin1Char('.'));
+    // Text that the file would not give back as typed is refused before anything is
+    // written. The name is a file name, not file content, and may hold any character.
+    const std::optional<SaveRules::Offence> offence =
+        SaveRules::firstOffence({firstLanguage, firstWords, secondLanguage, secondWords});
+    if (offence) {
+        Platform::showMessage(offence->message);
+        showOffence(*ui, *offence);
         return;
     }
 
-    // The old dictionary is replaced only when the new one is complete.
-    DictionaryWriter file(dictionaryPath(name));
-    writeBlock(file, firstLanguage, firstWords);
-    writeBlock(file, secondLanguage, secondWords);
-    file.close();
-    hide();
+    {
+        const Platform::WaitCursor wait;
+        // The old dictionary is replaced only when the new one is complete.
+        DictionaryWriter file(dictionaryPath(name));
+        file.writeBlock(firstLanguage, firstWords);
+        file.writeBlock(secondLanguage, secondWords);
+        file.close();
+        hide();
+    }
     Platform::showMessage(QStringLiteral("Slovník s názvem: ") + name +
                           QStringLiteral(" byl úspěšně uložen."));
 }

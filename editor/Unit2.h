@@ -1,6 +1,8 @@
 #pragma once
 
-#include "forms.h"
+#include "platform/forms.h"
+
+#include <QString>
 
 #include <memory>
 
@@ -20,8 +22,13 @@ public:
     explicit TForm2(QWidget *parent = nullptr);
     ~TForm2() override;
 
-    // The action window clears and fills these controls.
-    Ui::TForm2 &controls() { return *ui; }
+    // Empties the name, both language names and both word boxes.
+    void clearFields();
+
+    // Shows the window with the named dictionary read from its file. The name is shown
+    // first, so a file that cannot be opened leaves the window showing the name alone; a
+    // file that fails later leaves the window empty and hidden.
+    void openDictionary(const QString &name);
 
 private:
     void Button1Click();

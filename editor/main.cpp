@@ -1,6 +1,6 @@
-#include "Unit1.h"
-#include "Unit2.h"
-#include "editorapp.h"
+#include "editor/Unit1.h"
+#include "editor/Unit2.h"
+#include "editor/editorapp.h"
 
 #include <QApplication>
 

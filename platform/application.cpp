@@ -1,6 +1,6 @@
-#include "application.h"
+#include "platform/application.h"
 
-#include "apperror.h"
+#include "common/apperror.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "labels.h"
+#include "platform/labels.h"
 
-#include "apperror.h"
+#include "common/apperror.h"
 
 #include <QLabel>
 

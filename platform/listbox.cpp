@@ -1,4 +1,8 @@
-#include "listbox.h"
+#include "platform/listbox.h"
+
+#include <QHelpEvent>
+#include <QStyle>
+#include <QToolTip>
 
 namespace Platform {
 
@@ -13,8 +17,7 @@ int ListBoxModel::rowCount(const QModelIndex &parent) const
 
 QVariant ListBoxModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_items.size() ||
-        (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (!index.isValid() || index.row() >= m_items.size() || role != Qt::DisplayRole)
         return {};
     return m_items.at(index.row());
 }
@@ -81,6 +84,31 @@ QString ListBox::item(qsizetype index) const
     if (index < 0 || index >= m_model->items().size())
         throw ListIndexError(index);
     return m_model->items().at(index);
+}
+
+bool ListBox::isEntryCut(int row) const
+{
+    const QModelIndex index = m_model->index(row);
+    if (!index.isValid())
+        return false;
+    // The item delegate keeps this margin on both sides of the text.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int width = fontMetrics().horizontalAdvance(m_model->items().at(row)) + 2 * margin;
+    return visualRect(index).left() + width > viewport()->width();
+}
+
+bool ListBox::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QListView::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QModelIndex index = indexAt(help->pos());
+    if (index.isValid() && isEntryCut(index.row()))
+        QToolTip::showText(help->globalPos(), m_model->items().at(index.row()), viewport(),
+                           visualRect(index));
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 } // namespace Platform

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apperror.h"
+#include "common/apperror.h"
 
 #include <QAbstractListModel>
 #include <QListView>
@@ -55,6 +55,13 @@ public:
 
     // The entry at `index`; throws ListIndexError if there is none.
     QString item(qsizetype index) const;
+
+    // The entry in that row runs past the right edge of the list and is cut there.
+    bool isEntryCut(int row) const;
+
+protected:
+    // A cut entry shows its whole text as its tool tip, worked out when it is asked for.
+    bool viewportEvent(QEvent *event) override;
 
 private:
     ListBoxModel *m_model;

@@ -1,4 +1,4 @@
-#include "memo.h"
+#include "platform/memo.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -7,22 +7,22 @@
 
 namespace Platform {
 
-int memoLineCount(const QPlainTextEdit *memo)
-{
-    return memo->document()->blockCount();
-}
-
-QString memoLine(const QPlainTextEdit *memo, int number)
-{
-    const QTextBlock block = memo->document()->findBlockByNumber(number);
-    return block.isValid() ? block.text() : QString();
-}
-
 QStringList memoLines(const QPlainTextEdit *memo)
 {
     // The raw text keeps every character and separates the blocks by the paragraph
     // separator, which no block holds: the box turns it into a line break.
     return memo->document()->toRawText().split(QChar::ParagraphSeparator);
+}
+
+void selectInMemo(QPlainTextEdit *memo, int line, int position, int length)
+{
+    const QTextBlock block = memo->document()->findBlockByNumber(line);
+    if (!block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + position);
+    cursor.setPosition(block.position() + position + length, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
 }
 
 MemoAppender::MemoAppender(QPlainTextEdit *memo)

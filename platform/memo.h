@@ -7,15 +7,13 @@ class QPlainTextEdit;
 
 namespace Platform {
 
-// Lines of a word box are the lines as typed (text blocks), not as wrapped on screen,
-// and keep every character, no-break spaces included.
-int memoLineCount(const QPlainTextEdit *memo);
-
-// Line `number` of the box; past the last line the text is empty.
-QString memoLine(const QPlainTextEdit *memo, int number);
-
-// Every line of the box, as memoLine() gives them one by one, in one pass.
+// Every line of a word box, in one pass: the lines as typed (text blocks), not as wrapped
+// on screen, with every character, no-break spaces included.
 QStringList memoLines(const QPlainTextEdit *memo);
+
+// Selects `length` UTF-16 units from `position` in line `line` of the box and scrolls them
+// into view.
+void selectInMemo(QPlainTextEdit *memo, int line, int position, int length);
 
 // Appends lines to a box. They reach the box together when the appender is destroyed
 // (also when an exception ends the handler), since a box takes one long text far faster

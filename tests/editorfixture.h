@@ -1,15 +1,17 @@
 #pragma once
 
-#include "../editor/Unit1.h"
-#include "../editor/Unit2.h"
-#include "memo.h"
-#include "testsupport.h"
+#include "editor/Unit1.h"
+#include "editor/Unit2.h"
+#include "platform/memo.h"
+#include "tests/testsupport.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 // The editor's two windows as start-up makes them.
 struct EditorWindows
@@ -81,11 +83,12 @@ struct EditorWindows
                 secondLanguage()->text(), Platform::memoLines(secondWords()).join(u'|')};
     }
 
+    // The box's lines as typed, block by block.
     static QStringList lines(const QPlainTextEdit *memo)
     {
         QStringList result;
-        for (int k = 0; k < Platform::memoLineCount(memo); ++k)
-            result.append(Platform::memoLine(memo, k));
+        for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+            result.append(block.text());
         return result;
     }
 };

@@ -1,18 +1,29 @@
-#include "testsupport.h"
+#include "tests/testsupport.h"
 
-#include "codepage.h"
+#include "common/codepage.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QToolTip>
 
+// A fixture that cannot be made ends the whole run: a test must never go on in the wrong
+// folder or without its files.
 WorkFolder::WorkFolder(bool withDictionaryFolder)
     : m_previous(QDir::currentPath())
 {
-    QVERIFY2(m_dir.isValid(), "cannot make a temporary folder");
-    if (withDictionaryFolder)
-        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("slovnik")));
-    QVERIFY(QDir::setCurrent(m_dir.path()));
+    if (!m_dir.isValid())
+        qFatal("cannot make a temporary folder: %s", qPrintable(m_dir.errorString()));
+    if (withDictionaryFolder && !QDir(m_dir.path()).mkdir(QStringLiteral("slovnik")))
+        qFatal("cannot make %s/slovnik", qPrintable(m_dir.path()));
+    if (!QDir::setCurrent(m_dir.path()))
+        qFatal("cannot change to %s", qPrintable(m_dir.path()));
 }
 
 WorkFolder::~WorkFolder()
@@ -23,8 +34,8 @@ WorkFolder::~WorkFolder()
 void WorkFolder::writeDictionary(const QString &name, const QByteArray &bytes) const
 {
     QFile file(m_dir.filePath(QStringLiteral("slovnik/%1.vcb").arg(name)));
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
 }
 
 QByteArray WorkFolder::readDictionary(const QString &name) const
@@ -44,6 +55,7 @@ QStringList WorkFolder::dictionaryFolderEntries() const
 MessageRecorder::MessageRecorder()
     : m_previous(Platform::setMessageSink([this](Platform::MessageKind kind, const QString &text) {
         m_entries.append({kind, text});
+        m_waitCursor.append(waitCursorShown());
     }))
 {}
 
@@ -76,4 +88,50 @@ QByteArray dictionaryBytes(const QStringList &lines)
     for (const QString &line : lines)
         bytes += CodePage::encode(line) + "\r\n";
     return bytes;
+}
+
+void type(QWidget *widget, const QString &text)
+{
+    for (const QChar character : text) {
+        if (character == QLatin1Char('\n'))
+            QTest::keyClick(widget, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+    }
+}
+
+QString accessibleName(QWidget *control)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+QStringList unnamedFields(const QWidget &window)
+{
+    QStringList unnamed;
+    for (QWidget *control : window.findChildren<QWidget *>()) {
+        const bool field = qobject_cast<QLineEdit *>(control) ||
+                           qobject_cast<QPlainTextEdit *>(control) ||
+                           qobject_cast<QAbstractItemView *>(control);
+        if (field && accessibleName(control).isEmpty())
+            unnamed.append(control->objectName());
+    }
+    return unnamed;
+}
+
+bool waitCursorShown()
+{
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+QString toolTip(QWidget *widget, QPoint at)
+{
+    QToolTip::hideText(); // a shown tip goes after a moment
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        qFatal("a tool tip stays up");
+    QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QCoreApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }

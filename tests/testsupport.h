@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application.h"
+#include "platform/application.h"
 
 #include <QByteArray>
 #include <QList>
@@ -45,15 +45,37 @@ public:
     const QList<Entry> &entries() const { return m_entries; }
     QStringList messages() const; // texts of message boxes
     QStringList errors() const;   // texts of error boxes
-    void clear() { m_entries.clear(); }
+    // For each box, whether the wait cursor was still up when it was shown.
+    const QList<bool> &waitCursorAtBoxes() const { return m_waitCursor; }
+    void clear()
+    {
+        m_entries.clear();
+        m_waitCursor.clear();
+    }
 
 private:
     QList<Entry> m_entries;
+    QList<bool> m_waitCursor;
     Platform::MessageSink m_previous;
 };
 
 // The bytes of a dictionary: every line in Windows-1250 followed by CR LF.
 QByteArray dictionaryBytes(const QStringList &lines);
+
+// The wait cursor is up over the program's windows.
+bool waitCursorShown();
+
+// The tool tip that the widget shows when the mouse rests at `at`, or an empty text.
+QString toolTip(QWidget *widget, QPoint at);
+
+// What a screen reader says a control is called.
+QString accessibleName(QWidget *control);
+
+// The text fields, word boxes and lists of the window that a screen reader cannot name.
+QStringList unnamedFields(const QWidget &window);
+
+// Types the text into the control key by key, as a user does; a line break is Return.
+void type(QWidget *widget, const QString &text);
 
 // Finds a control of a form by its name; a missing control is a broken form.
 template <typename T> T *control(const QWidget &form, const char *name)

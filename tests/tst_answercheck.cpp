@@ -1,8 +1,8 @@
 // The answer check: verdict, statistics, learned list, knowledge and the next word.
-#include "answercheck.h"
-#include "testsupport.h"
-#include "trainerapp.h"
-#include "trainerfixture.h"
+#include "tests/testsupport.h"
+#include "tests/trainerfixture.h"
+#include "trainer/answercheck.h"
+#include "trainer/trainerapp.h"
 
 #include <QTest>
 
@@ -23,6 +23,9 @@ private slots:
     void knowledgePercent();
     void tallies_data();
     void tallies();
+    void anyPairOfTheAskedWordIsRight_data();
+    void anyPairOfTheAskedWordIsRight();
+    void pairsFollowTheLoadedDictionary();
     void knowledgeInTheWindow_data();
     void knowledgeInTheWindow();
     void drillsToExhaustion();
@@ -194,6 +197,93 @@ void AnswerCheckTest::tallies()
     QCOMPARE(trainer.label("Label19")->text(), "Nenalezeno");
     QCOMPARE(trainer.answer()->text(), "");
     QVERIFY(trainer.ok()->isEnabled());
+}
+
+namespace {
+// Words with several translations on either side, and a word spelled alike in both.
+const QByteArray homonyms = pairs({{u"banka"_s, u"bank"_s},
+                                   {u"břeh"_s, u"bank"_s},
+                                   {u"koruna"_s, u"crown"_s},
+                                   {u"koruna"_s, u"currency"_s},
+                                   {u"taxi"_s, u"taxi"_s},
+                                   {u"pes"_s, u"dog"_s}});
+} // namespace
+
+void AnswerCheckTest::anyPairOfTheAskedWordIsRight_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QStringList>("wrongLines");
+
+    const QStringList right;
+    QTest::addRow("drawn pair") << 0 << 1 << "banka" << u"Správně"_s << right;
+    QTest::addRow("other pair, second language shown")
+        << 0 << 1 << u"břeh"_s << u"Správně"_s << right;
+    QTest::addRow("other pair, the other way") << 1 << 1 << "banka" << u"Správně"_s << right;
+    QTest::addRow("other pair, first language shown") << 3 << 0 << "crown" << u"Správně"_s << right;
+    QTest::addRow("a word of another pair")
+        << 0 << 1 << "pes" << u"Špatně"_s
+        << QStringList{u"Špatně: pes neznamená bank"_s, u"Správně má být: banka"_s};
+    QTest::addRow("the asked word's own language")
+        << 2 << 0 << u"břeh"_s << u"Špatně"_s
+        << QStringList{u"Špatně: břeh neznamená koruna"_s, u"Správně má být: crown"_s};
+    QTest::addRow("a translation from the other side")
+        << 2 << 0 << "bank" << u"Špatně"_s
+        << QStringList{u"Špatně: bank neznamená koruna"_s, u"Správně má být: crown"_s};
+    QTest::addRow("spelled alike in both")
+        << 4 << 0 << "taxi" << u"Špatně"_s
+        << QStringList{u"Špatně: taxi neznamená taxi"_s, u"Správně má být: taxi"_s};
+}
+
+void AnswerCheckTest::anyPairOfTheAskedWordIsRight()
+{
+    QFETCH(int, index);
+    QFETCH(int, direction);
+    QFETCH(QString, typed);
+    QFETCH(QString, verdict);
+    QFETCH(QStringList, wrongLines);
+    m_folder->writeDictionary("homonyma", homonyms);
+    MessageRecorder recorder;
+    TrainerWindows trainer;
+    trainer.form2.setChooser(sequence({index, direction, 5, 0})); // then "pes"
+    trainer.beginDrill("homonyma");
+    const QString asked = (direction == 0 ? trainer.words1() : trainer.words2())->item(index);
+
+    answer(trainer, typed);
+
+    QCOMPARE(recorder.entries(), {});
+    QCOMPARE(trainer.label("Label17")->text(), verdict);
+    QCOMPARE(trainer.wrongWords()->items(), wrongLines);
+    // The learned list takes the asked word, whichever translation was typed.
+    const QStringList learned =
+        wrongLines.isEmpty() ? QStringList{u"žádná"_s, asked} : QStringList{u"žádná"_s};
+    QCOMPARE(trainer.learned()->items(), learned);
+}
+
+void AnswerCheckTest::pairsFollowTheLoadedDictionary()
+{
+    // A translation counts only while its pair stands in the dictionary loaded now.
+    m_folder->writeDictionary("homonyma", homonyms);
+    m_folder->writeDictionary("jen-banka", pairs({{u"banka"_s, u"bank"_s}, {u"pes"_s, u"dog"_s}}));
+    MessageRecorder recorder;
+    TrainerWindows trainer;
+    trainer.form2.setChooser(sequence({0, 1, 2, 0, 0, 1})); // "bank", "koruna", "bank"
+    trainer.beginDrill("homonyma");
+    answer(trainer, u"břeh"_s);
+    QCOMPARE(trainer.label("Label17")->text(), u"Správně"_s);
+
+    trainer.stop()->click();
+    trainer.leave()->click();
+    trainer.loadDictionary("jen-banka");
+    trainer.start()->click();
+    trainer.startDrill()->click();
+    answer(trainer, u"břeh"_s);
+    QCOMPARE(trainer.label("Label17")->text(), u"Špatně"_s);
+    QCOMPARE(trainer.wrongWords()->items(),
+             (QStringList{u"Špatně: břeh neznamená bank"_s, u"Správně má být: banka"_s}));
+    QCOMPARE(recorder.entries(), {});
 }
 
 void AnswerCheckTest::knowledgeInTheWindow_data()

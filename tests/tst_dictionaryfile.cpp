@@ -1,13 +1,17 @@
 // The dictionary file: reading and writing lines, the code page and the file errors.
-#include "codepage.h"
-#include "dictionaryfile.h"
-#include "fileerror.h"
-#include "testsupport.h"
+#include "common/codepage.h"
+#include "common/dictionaryfile.h"
+#include "common/fileerror.h"
+#include "tests/testsupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStringDecoder>
 #include <QTest>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +22,8 @@ class DictionaryFileTest : public QObject
 private slots:
     void readsLines_data();
     void readsLines();
+    void overlongLineEndsTheRead_data();
+    void overlongLineEndsTheRead();
     void readingPastTheEndGivesEmptyLines();
     void blockLineAtTheEndIsTheTerminator();
     void everyByteSurvivesReadAndWrite();
@@ -29,6 +35,7 @@ private slots:
     void errorTexts();
     void firstUnencodable_data();
     void firstUnencodable();
+    void codePageAgreesWithTheSystemConverter();
 };
 
 namespace {
@@ -41,6 +48,26 @@ QStringList readAll(const QString &path)
         lines.append(reader.readLine());
     reader.close();
     return lines;
+}
+
+// How far the process has read the file at `path` through its open descriptor, or -1.
+qint64 readOffset(const QString &path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    const QStringList entries =
+        descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &fd : entries) {
+        if (QFileInfo(descriptors.filePath(fd)).canonicalFilePath() != target)
+            continue;
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
+        if (!info.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : info.readAll().split('\n'))
+            if (line.startsWith("pos:"))
+                return line.mid(4).trimmed().toLongLong();
+    }
+    return -1;
 }
 } // namespace
 
@@ -75,6 +102,14 @@ void DictionaryFileTest::readsLines_data()
     QTest::addRow("longest line across reads")
         << shortLines + longLine + "\r\ny"
         << QStringList(30000, "a") + QStringList{QString::fromLatin1(longLine), "y"};
+    // Its CR is the last byte of the first 64 KiB: the CR is not one of its characters.
+    const QByteArray before = "ab\n" + QByteArray("a\n").repeated(27766);
+    QTest::addRow("longest line, CR at the end of a read")
+        << before + longLine + "\r\n"
+        << QStringList{"ab"} + QStringList(27766, "a") + QStringList{QString::fromLatin1(longLine)};
+    QTest::addRow("longest line among lone CRs")
+        << QByteArray("x\r").repeated(maxLineLength) + "\r\ny"
+        << QStringList{QString(maxLineLength, u'x'), "y"};
 }
 
 void DictionaryFileTest::readsLines()
@@ -84,6 +119,57 @@ void DictionaryFileTest::readsLines()
     WorkFolder folder;
     folder.writeDictionary("d", bytes);
     QCOMPARE(readAll(dictionaryPath("d")), lines);
+}
+
+void DictionaryFileTest::overlongLineEndsTheRead_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("repeated"); // up to `size` bytes
+    QTest::addColumn<qint64>("size");         // of the file; past what is written it is sparse
+    QTest::addColumn<int>("line");
+
+    constexpr qint64 mebibyte = 1024 * 1024;
+    QTest::addRow("4 GiB sparse, no line end")
+        << QByteArray() << QByteArray() << 4096 * mebibyte << 1;
+    QTest::addRow("second line of 8 MiB")
+        << QByteArray("cz\r\n") << QByteArray("x") << 8 * mebibyte << 2;
+    QTest::addRow("letters and lone CRs, no line end")
+        << QByteArray() << QByteArray("x\r") << 8 * mebibyte << 1;
+    QTest::addRow("after a block, 4 GiB of nothing")
+        << QByteArray("cz\r\na\r\n---\r\nen\r\n") << QByteArray() << 4096 * mebibyte << 5;
+}
+
+// A line is refused as soon as it passes the limit, not when it ends: whatever the file's
+// size, reading stops within a few pieces of the limit.
+void DictionaryFileTest::overlongLineEndsTheRead()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, repeated);
+    QFETCH(qint64, size);
+    QFETCH(int, line);
+    WorkFolder folder;
+    {
+        QFile file(QStringLiteral("slovnik/d.vcb"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(start), start.size());
+        if (!repeated.isEmpty())
+            QVERIFY(file.write(repeated.repeated(int((size - start.size()) / repeated.size()))) >
+                    0);
+        QVERIFY(file.resize(size));
+    }
+    DictionaryReader reader(dictionaryPath("d"));
+    try {
+        for (int k = 0; k < line + 1; ++k)
+            reader.readLine();
+        QFAIL("the line was read");
+    } catch (const FileError &error) {
+        QCOMPARE(error.text(),
+                 u"Slovník nelze načíst: řádek %1 má více než 10000 znaků"_s.arg(line));
+    }
+    const qint64 offset = readOffset(QStringLiteral("slovnik/d.vcb"));
+    QVERIFY2(offset >= 0, "the reader's file is not open");
+    QVERIFY2(offset <= start.size() + 2 * maxLineLength + 128 * 1024,
+             qPrintable(QString::number(offset)));
 }
 
 void DictionaryFileTest::readingPastTheEndGivesEmptyLines()
@@ -104,9 +190,12 @@ void DictionaryFileTest::blockLineAtTheEndIsTheTerminator()
     folder.writeDictionary("d", "cz\r\nword\r\n");
     DictionaryReader reader(dictionaryPath("d"));
     QCOMPARE(reader.readLine(), "cz");
-    QCOMPARE(reader.readBlockLine(), "word");
-    QCOMPARE(reader.readBlockLine(), "---");
-    QCOMPARE(reader.readBlockLine(), "---");
+    QStringList words;
+    const auto collect = [&words](QString word) { words.append(word); };
+    reader.readBlock(collect);
+    QCOMPARE(words, QStringList{"word"});
+    reader.readBlock(collect);
+    QCOMPARE(words, QStringList{"word"});
 }
 
 void DictionaryFileTest::everyByteSurvivesReadAndWrite()
@@ -122,9 +211,12 @@ void DictionaryFileTest::everyByteSurvivesReadAndWrite()
     DictionaryReader reader(dictionaryPath("in"));
     const QString text = reader.readLine();
     QCOMPARE(text.size(), line.size());
+    QStringList words;
+    reader.readBlock([&words](QString word) { words.append(word); });
+    QVERIFY(words.isEmpty());
     DictionaryWriter writer(dictionaryPath("out"));
     writer.writeLine(text);
-    writer.writeLine(reader.readBlockLine());
+    writer.writeLine(terminatorLine);
     writer.close();
     QCOMPARE(folder.readDictionary("out"), bytes);
 }
@@ -190,25 +282,19 @@ void DictionaryFileTest::errorTexts_data()
 {
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<unsigned>("windowsCode");
 
-    QTest::addRow("not found") << ENOENT << "File not found" << 2u;
-    QTest::addRow("access") << EACCES << "File access denied" << 5u;
-    QTest::addRow("disk full") << ENOSPC << "Disk full" << 112u;
-    QTest::addRow("open files") << EMFILE << "Too many open files" << 4u;
-    QTest::addRow("other") << EIO << "I/O error 5" << 5u;
+    QTest::addRow("not found") << ENOENT << "File not found";
+    QTest::addRow("access") << EACCES << "File access denied";
+    QTest::addRow("disk full") << ENOSPC << "Disk full";
+    QTest::addRow("open files") << EMFILE << "Too many open files";
+    QTest::addRow("other") << EIO << "I/O error 5";
 }
 
 void DictionaryFileTest::errorTexts()
 {
     QFETCH(int, error);
     QFETCH(QString, text);
-    QFETCH(unsigned, windowsCode);
     QCOMPARE(fileErrorText(error), text);
-    if (error != EIO)
-        QCOMPARE(windowsFileErrorText(windowsCode), text);
-    else
-        QCOMPARE(windowsFileErrorText(1117), "I/O error 1117");
 }
 
 void DictionaryFileTest::firstUnencodable_data()
@@ -221,6 +307,15 @@ void DictionaryFileTest::firstUnencodable_data()
     QTest::addRow("Cyrillic") << u"dům Жук"_s << u"Ж"_s;
     QTest::addRow("emoji is one character") << u"a😀b中"_s << u"😀"_s;
     QTest::addRow("Ctrl-Z") << u"a\u001ab"_s << u"\u001a"_s;
+    // The converter leaves these out without a word, or gives another character.
+    QTest::addRow("zero width space") << u"ab\u200b"_s << u"\u200b"_s;
+    QTest::addRow("right-to-left mark") << u"a\u200fb"_s << u"\u200f"_s;
+    QTest::addRow("byte order mark") << u"\ufeffa"_s << u"\ufeff"_s;
+    QTest::addRow("word joiner") << u"a\u2060"_s << u"\u2060"_s;
+    QTest::addRow("combining grapheme joiner") << u"a\u034f"_s << u"\u034f"_s;
+    QTest::addRow("Mongolian vowel separator") << u"a\u180e"_s << u"\u180e"_s;
+    QTest::addRow("language tag") << u"a\U000e0001"_s << u"\U000e0001"_s;
+    QTest::addRow("hyphen") << u"a\u2010b"_s << u"\u2010"_s;
 }
 
 void DictionaryFileTest::firstUnencodable()
@@ -228,6 +323,19 @@ void DictionaryFileTest::firstUnencodable()
     QFETCH(QString, text);
     QFETCH(QString, character);
     QCOMPARE(CodePage::firstUnencodable(text), character);
+}
+
+void DictionaryFileTest::codePageAgreesWithTheSystemConverter()
+{
+    QStringDecoder decoder("windows-1250", QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        QSKIP("this Qt has no Windows-1250 converter");
+    QByteArray every(256, Qt::Uninitialized);
+    for (int byte = 0; byte < 256; ++byte)
+        every[byte] = char(byte);
+    const QString decoded = decoder.decode(every);
+    QCOMPARE(CodePage::decode(every), decoded);
+    QCOMPARE(CodePage::encode(decoded), every);
 }
 
 QTEST_GUILESS_MAIN(DictionaryFileTest)

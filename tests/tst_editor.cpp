@@ -1,15 +1,18 @@
-#include "editorapp.h"
-#include "editorfixture.h"
-#include "fileerror.h"
-#include "memo.h"
-#include "testsupport.h"
+#include "common/dictionaryfile.h"
+#include "common/fileerror.h"
+#include "editor/editorapp.h"
+#include "platform/memo.h"
+#include "tests/editorfixture.h"
+#include "tests/testsupport.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +20,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <cerrno>
@@ -27,24 +31,19 @@
 
 namespace {
 
-// Lets the process write files of at most `bytes` bytes; a longer write fails with EFBIG
-// instead of killing the process.
+// Lets the process write files of at most `bytes` bytes. A longer write raises SIGXFSZ,
+// which the editor's start-up ignores, so that the write fails with EFBIG.
 class FileSizeLimit
 {
 public:
     explicit FileSizeLimit(rlim_t bytes)
-        : m_handler(std::signal(SIGXFSZ, SIG_IGN))
     {
         ::getrlimit(RLIMIT_FSIZE, &m_previous);
         rlimit limit = m_previous;
         limit.rlim_cur = bytes;
         m_active = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
     }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
-    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_previous); }
     FileSizeLimit(const FileSizeLimit &) = delete;
     FileSizeLimit &operator=(const FileSizeLimit &) = delete;
 
@@ -52,20 +51,13 @@ public:
 
 private:
     rlimit m_previous{};
-    void (*m_handler)(int);
     bool m_active = false;
 };
 
-// Types the text into the control key by key, as a user does; a line break is Return.
-void type(QWidget *control, const QString &text)
+bool signalIgnored(int number)
 {
-    for (const QChar character : text) {
-        if (character == QLatin1Char('\n'))
-            QTest::keyClick(control, Qt::Key_Return);
-        else
-            QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(character),
-                                Qt::NoModifier);
-    }
+    struct sigaction action = {};
+    return ::sigaction(number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
 }
 
 // The controls that Tab reaches one after the other, starting at `first`.
@@ -114,11 +106,15 @@ private slots:
     void controls_data();
     void controls();
     void wordBoxes();
+    void screenReadersNameEveryField_data();
+    void screenReadersNameEveryField();
 
     void editExisting_data();
     void editExisting();
     void editFailure_data();
     void editFailure();
+    void editFailurePartWay_data();
+    void editFailurePartWay();
     void createNewClearsEverything();
     void editingWindowIsNotModal();
 
@@ -132,9 +128,12 @@ private slots:
     void saveFailureKeepsOldFile();
     void saveRefusesUnencodable_data();
     void saveRefusesUnencodable();
+    void refusalSelectsAfterTheMessageBox();
     void nameIsNotLimitedToCodePage();
     void cancelKeepsContentsUntilNextOk();
     void closeRequestLeavesEditingWindowOpen();
+    void waitCursorWhileOpeningAndSaving_data();
+    void waitCursorWhileOpeningAndSaving();
 
     void loadAndSaveKeepsBytes_data();
     void loadAndSaveKeepsBytes();
@@ -266,9 +265,8 @@ void TestEditor::wordBoxes()
     editor.createEmpty();
     const QString longWord = QStringLiteral("velmi dlouhé slovo ").repeated(10);
     type(editor.firstWords(), longWord);
-    QCOMPARE(Platform::memoLineCount(editor.firstWords()), 1);
+    QCOMPARE(Platform::memoLines(editor.firstWords()), QStringList{longWord});
     QVERIFY(editor.firstWords()->document()->firstBlock().layout()->lineCount() > 1);
-    QCOMPARE(Platform::memoLine(editor.firstWords(), 0), longWord);
 
     // The tab order runs through the fields, the boxes and the buttons.
     const QList<QWidget *> editingOrder = {
@@ -278,6 +276,38 @@ void TestEditor::wordBoxes()
     const QList<QWidget *> actionOrder = {editor.editExisting(), editor.createNew(),
                                           editor.actionName(), editor.ok()};
     QCOMPARE(tabOrder(actionOrder.first(), actionOrder.size()), actionOrder);
+}
+
+void TestEditor::screenReadersNameEveryField_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+
+    QTest::addRow("name to edit") << false << "Edit1"
+                                  << "Název slovníku";
+    QTest::addRow("dictionary name") << true << "Edit1"
+                                     << "Název slovníku:";
+    QTest::addRow("first language") << true << "Edit2"
+                                    << "První jazyk:";
+    QTest::addRow("second language") << true << "Edit3"
+                                     << "Druhý jazyk:";
+    QTest::addRow("first words") << true << "memo1"
+                                 << "Slova prvního jazyka";
+    QTest::addRow("second words") << true << "Memo2"
+                                  << "Slova druhého jazyka";
+}
+
+void TestEditor::screenReadersNameEveryField()
+{
+    QFETCH(bool, editing);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+
+    EditorWindows editor;
+    QWidget &window = editing ? static_cast<QWidget &>(editor.form2) : editor.form1;
+    QCOMPARE(accessibleName(::control<QWidget>(window, qPrintable(control))), name);
+    QCOMPARE(unnamedFields(window), QStringList());
 }
 
 void TestEditor::editExisting_data()
@@ -365,6 +395,64 @@ void TestEditor::editFailure()
     QVERIFY(recorder.messages().isEmpty());
     QVERIFY(editor.form2.isVisible());
     QCOMPARE(editor.contents(), (QStringList{name, "", "", "", ""}));
+}
+
+void TestEditor::editFailurePartWay_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line"); // the line that fails
+
+    const QByteArray overlong(maxLineLength + 1, 'x');
+    QTest::addRow("over-long word in the second block")
+        << "Česky\r\npes\r\n---\r\nAnglicky\r\ndog\r\n" + overlong + "\r\n---\r\n"
+        << 6;
+    QTest::addRow("over-long second language")
+        << "Česky\r\npes\r\n---\r\n" + overlong + "\r\ndog\r\n---\r\n"
+        << 4;
+    QTest::addRow("over-long first language") << overlong + "\r\npes\r\n---\r\n" << 1;
+    QTest::addRow("over-long word without line end") << "Česky\r\npes\r\n" + overlong << 3;
+}
+
+// A dictionary that fails after its file was opened leaves nothing of it in the editing
+// window, which hides, so that half of it can never be saved over the file.
+void TestEditor::editFailurePartWay()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+
+    WorkFolder folder;
+    MessageRecorder recorder;
+    folder.writeDictionary(QStringLiteral("Lekce1"), bytes);
+    EditorWindows editor;
+    editor.createEmpty();
+    editor.fill(QStringLiteral("old"), QStringLiteral("old"), {"old"}, QStringLiteral("old"),
+                {"old"});
+
+    editor.open(QStringLiteral("Lekce1"));
+    QCOMPARE(
+        recorder.errors(),
+        QStringList{
+            QStringLiteral("Slovník nelze načíst: řádek %1 má více než 10000 znaků.").arg(line)});
+    QVERIFY(recorder.messages().isEmpty());
+    QVERIFY(!editor.form2.isVisible());
+    QVERIFY(editor.form1.isVisible());
+    QCOMPARE(editor.contents(), (QStringList{"", "", "", "", ""}));
+
+    // Even a press of the hidden window's save writes nothing.
+    recorder.clear();
+    editor.save()->click();
+    QVERIFY(!recorder.messages().contains(savedMessage(QStringLiteral("Lekce1"))));
+    QCOMPARE(folder.readDictionary(QStringLiteral("Lekce1")), bytes);
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"Lekce1.vcb"});
+
+    // The next OK fills the window as ever.
+    folder.writeDictionary(QStringLiteral("Lekce2"),
+                           dictionaryBytes({"A", "x", "---", "B", "u", "---"}));
+    recorder.clear();
+    editor.open(QStringLiteral("Lekce2"));
+    QVERIFY(recorder.entries().isEmpty());
+    QVERIFY(editor.form2.isVisible());
+    QCOMPARE(editor.contents(), (QStringList{"Lekce2", "A", "B", "x", "u"}));
 }
 
 void TestEditor::createNewClearsEverything()
@@ -603,6 +691,8 @@ void TestEditor::saveFailureKeepsOldFile()
     {
         std::optional<FileSizeLimit> fileSizeLimit;
         if (limit > 0) {
+            // Else the system would end this process in the middle of the save.
+            QVERIFY(signalIgnored(SIGXFSZ));
             fileSizeLimit.emplace(rlim_t(limit));
             QVERIFY(fileSizeLimit->active());
         }
@@ -627,31 +717,68 @@ void TestEditor::saveRefusesUnencodable_data()
     QTest::addColumn<QStringList>("firstLines");
     QTest::addColumn<QString>("second");
     QTest::addColumn<QStringList>("secondLines");
-    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("field"); // the control that shows the offending text
+    QTest::addColumn<int>("line");      // in a word box
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("selected");
 
+    const QString encoding = QStringLiteral(" nelze uložit v kódování Windows-1250.");
     const QString cyrillic = QStringLiteral("Русский");
-    const QString emojiLine = QStringLiteral("smích 😀 ж");
     QTest::addRow("first language")
-        << cyrillic << QStringList{"x"} << "B" << QStringList{"u"} << "Р";
+        << cyrillic << QStringList{"x"} << "B" << QStringList{"u"}
+        << "Znak „Р“ (U+0420) v názvu prvního jazyka" + encoding << "Edit2" << 0 << 0 << "Р";
     QTest::addRow("second language")
-        << "A" << QStringList{"x"} << "中文" << QStringList{"u"} << "中";
+        << "A" << QStringList{"x"} << "中文" << QStringList{"u"}
+        << "Znak „中“ (U+4E2D) v názvu druhého jazyka" + encoding << "Edit3" << 0 << 0 << "中";
     QTest::addRow("first box, emoji")
-        << "A" << QStringList{"x", emojiLine} << "B" << QStringList{"u"} << QStringLiteral("😀");
+        << "A" << QStringList{"x", QStringLiteral("smích 😀 ж")} << "B" << QStringList{"u"}
+        << "Znak „😀“ (U+1F600) na řádku 2 prvního seznamu slov" + encoding << "memo1" << 1 << 6
+        << QStringLiteral("😀");
     QTest::addRow("second box") << "A" << QStringList{"x"} << "B"
-                                << QStringList{"u", "v", "€ ok", "ω"} << "ω";
+                                << QStringList{"u", "v", "€ ok", "ω"}
+                                << "Znak „ω“ (U+03C9) na řádku 4 druhého seznamu slov" + encoding
+                                << "Memo2" << 3 << 0 << "ω";
     QTest::addRow("first in file order")
-        << "A" << QStringList{"x", "ж"} << "ω" << QStringList{"u"} << "ж";
-    QTest::addRow("Ctrl-Z") << "A" << QStringList{QStringLiteral("x\x1a")} << "B"
-                            << QStringList{"u"} << QStringLiteral("\x1a");
+        << "A" << QStringList{"x", "ж"} << "ω" << QStringList{"u"}
+        << "Znak „ж“ (U+0436) na řádku 2 prvního seznamu slov" + encoding << "memo1" << 1 << 0
+        << "ж";
+    QTest::addRow("Ctrl-Z")
+        << "A" << QStringList{QStringLiteral("x\x1a")} << "B" << QStringList{"u"}
+        << "Znak U+001A na řádku 1 prvního seznamu slov nelze uložit do slovníku."
+        << "memo1" << 0 << 1 << QStringLiteral("\x1a");
+    QTest::addRow("a word that ends the block")
+        << "A" << QStringList{"x"} << "B" << QStringList{"u", "---", "v"}
+        << "Slovo „---“ na řádku 2 druhého seznamu slov nelze uložit: ve slovníku ukončuje seznam."
+        << "Memo2" << 1 << 0 << "---";
+    // A line edit keeps a line break that is pasted or set into it.
+    QTest::addRow("line break in a language")
+        << "A" << QStringList{"x"} << "Ang\nlicky" << QStringList{"u"}
+        << "Znak U+000A v názvu druhého jazyka nelze uložit do slovníku."
+        << "Edit3" << 0 << 3 << "\n";
+    QTest::addRow("invisible character")
+        << "A" << QStringList{"x", "", QStringLiteral("a\u200fb")} << "B" << QStringList{"u"}
+        << QStringLiteral("Znak „\u200f“ (U+200F) na řádku 3 prvního seznamu slov") + encoding
+        << "memo1" << 2 << 1 << QStringLiteral("\u200f");
+    QTest::addRow("look-alike hyphen")
+        << QStringLiteral("Česky\u2010A") << QStringList{"x"} << "B" << QStringList{"u"}
+        << QStringLiteral("Znak „\u2010“ (U+2010) v názvu prvního jazyka") + encoding << "Edit2"
+        << 0 << 5 << QStringLiteral("\u2010");
 }
 
+// Saving refuses what the file cannot hold, writes nothing, and shows the offending text
+// selected in its field, which has the focus.
 void TestEditor::saveRefusesUnencodable()
 {
     QFETCH(QString, first);
     QFETCH(QStringList, firstLines);
     QFETCH(QString, second);
     QFETCH(QStringList, secondLines);
-    QFETCH(QString, character);
+    QFETCH(QString, message);
+    QFETCH(QString, field);
+    QFETCH(int, line);
+    QFETCH(int, position);
+    QFETCH(QString, selected);
 
     WorkFolder folder;
     MessageRecorder recorder;
@@ -659,17 +786,70 @@ void TestEditor::saveRefusesUnencodable()
     folder.writeDictionary(QStringLiteral("Lekce1"), old);
     EditorWindows editor;
     editor.createEmpty();
+    editor.form2.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor.form2));
     editor.fill(QStringLiteral("Lekce1"), first, firstLines, second, secondLines);
     const QStringList before = editor.contents();
     QTest::mouseClick(editor.save(), Qt::LeftButton);
 
-    QCOMPARE(recorder.messages(),
-             QStringList{"Znak „" + character + "“ nelze uložit v kódování Windows-1250."});
+    QCOMPARE(recorder.messages(), QStringList{message});
     QVERIFY(recorder.errors().isEmpty());
     QVERIFY(editor.form2.isVisible());
     QCOMPARE(editor.contents(), before);
     QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"Lekce1.vcb"});
     QCOMPARE(folder.readDictionary(QStringLiteral("Lekce1")), old);
+
+    QWidget *shown = control<QWidget>(editor.form2, qPrintable(field));
+    QCOMPARE(QApplication::focusWidget(), shown);
+    if (auto *language = qobject_cast<QLineEdit *>(shown)) {
+        QCOMPARE(language->selectedText(), selected);
+        QCOMPARE(language->selectionStart(), position);
+    } else {
+        const QTextCursor cursor = qobject_cast<QPlainTextEdit *>(shown)->textCursor();
+        QCOMPARE(cursor.selectedText(), selected);
+        QCOMPARE(cursor.block().blockNumber(), line);
+        QCOMPARE(cursor.selectionStart() - cursor.block().position(), position);
+    }
+}
+
+// With the real message box: once OK closes it, the offending character is selected in its
+// field, and the field has the keyboard focus.
+void TestEditor::refusalSelectsAfterTheMessageBox()
+{
+    WorkFolder folder;
+    EditorWindows editor;
+    editor.createEmpty();
+    editor.form2.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor.form2));
+    editor.fill(QStringLiteral("Lekce1"), QStringLiteral("A"), {"x", QStringLiteral("dům\u200b")},
+                QStringLiteral("B"), {"u"});
+    QString shown;
+    QTimer okPresser;
+    connect(&okPresser, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown = box->text();
+        QVERIFY(!editor.firstWords()->textCursor().hasSelection());
+        box->button(QMessageBox::Ok)->click();
+    });
+    okPresser.start(10);
+    QTest::mouseClick(editor.save(), Qt::LeftButton);
+    okPresser.stop();
+
+    QCOMPARE(shown, QStringLiteral("Znak „\u200b“ (U+200B) na řádku 2 prvního seznamu slov nelze "
+                                   "uložit v kódování Windows-1250."));
+    // The window system gives the window back its activation when the box closes; the
+    // offscreen one leaves that to the test.
+    QCOMPARE(editor.form2.focusWidget(), editor.firstWords());
+    editor.form2.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor.form2));
+    QCOMPARE(QApplication::focusWidget(), editor.firstWords());
+    const QTextCursor cursor = editor.firstWords()->textCursor();
+    QCOMPARE(cursor.selectedText(), QStringLiteral("\u200b"));
+    QCOMPARE(cursor.block().blockNumber(), 1);
+    QCOMPARE(cursor.selectionStart() - cursor.block().position(), 3);
+    QVERIFY(folder.dictionaryFolderEntries().isEmpty());
 }
 
 void TestEditor::nameIsNotLimitedToCodePage()
@@ -728,6 +908,83 @@ void TestEditor::closeRequestLeavesEditingWindowOpen()
     // The program's own end still closes it, so that quitting is not blocked.
     QVERIFY(editor.form2.close());
     QVERIFY(!editor.form2.isVisible());
+}
+
+namespace {
+// Whether the wait cursor was up each time the watched window was hidden.
+class HideWatch : public QObject
+{
+public:
+    explicit HideWatch(QWidget *window) { window->installEventFilter(this); }
+    QList<bool> seen;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            seen.append(waitCursorShown());
+        return false;
+    }
+};
+} // namespace
+
+void TestEditor::waitCursorWhileOpeningAndSaving_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QList<bool>>("waitWhileWorking");
+    QTest::addColumn<QStringList>("errors");
+
+    const QByteArray good = dictionaryBytes({"cz", "pes", "---", "en", "dog", "---"});
+    const QByteArray longLine =
+        dictionaryBytes({"cz", "pes", "---", "en", QString(10001, u'x'), "---"});
+    QTest::addRow("open") << true << good << "lekce1" << QList<bool>{true, true} << QStringList{};
+    QTest::addRow("open fails part way")
+        << true << longLine << "lekce1" << QList<bool>{true}
+        << QStringList{QStringLiteral("Slovník nelze načíst: řádek 5 má více než 10000 znaků.")};
+    QTest::addRow("save") << false << good << "novy" << QList<bool>{true} << QStringList{};
+    QTest::addRow("save fails") << false << good << "slozka" << QList<bool>{}
+                                << QStringList{QStringLiteral("File access denied.")};
+}
+
+void TestEditor::waitCursorWhileOpeningAndSaving()
+{
+    QFETCH(bool, open);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, name);
+    QFETCH(QList<bool>, waitWhileWorking);
+    QFETCH(QStringList, errors);
+    WorkFolder folder;
+    folder.writeDictionary("lekce1", file);
+    QVERIFY(QDir("slovnik").mkdir("slozka.vcb"));
+    MessageRecorder recorder;
+    EditorWindows editor;
+    QList<bool> seen;
+    for (QPlainTextEdit *box : {editor.firstWords(), editor.secondWords()}) {
+        connect(box->document(), &QTextDocument::contentsChanged, this, [&seen, box] {
+            if (!box->document()->isEmpty())
+                seen.append(waitCursorShown());
+        });
+    }
+    HideWatch hides(&editor.form2);
+
+    if (open) {
+        editor.open(name);
+    } else {
+        editor.createEmpty();
+        editor.fill(name, "cz", {"pes"}, "en", {"dog"});
+        seen.clear();
+        QTest::mouseClick(editor.save(), Qt::LeftButton);
+        seen += hides.seen;
+    }
+
+    QCOMPARE(seen, waitWhileWorking);
+    QCOMPARE(recorder.errors(), errors);
+    // No box appears under the wait cursor, and it is gone when the work has ended.
+    QCOMPARE(recorder.waitCursorAtBoxes(), QList<bool>(recorder.entries().size(), false));
+    QVERIFY(!waitCursorShown());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 void TestEditor::loadAndSaveKeepsBytes_data()

@@ -1,35 +1,11 @@
 // A dictionary typed and saved in the editor, then loaded and drilled in the trainer.
-#include "../editor/Unit1.h"
-#include "../editor/Unit2.h"
-#include "../trainer/Unit1.h"
-#include "../trainer/Unit2.h"
-#include "editorapp.h"
-#include "listbox.h"
-#include "testsupport.h"
-#include "trainerapp.h"
+#include "editor/editorapp.h"
+#include "tests/editorfixture.h"
+#include "tests/testsupport.h"
+#include "tests/trainerfixture.h"
+#include "trainer/trainerapp.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
-
-namespace {
-
-// Types the text key by key; a line break is Return.
-void type(QWidget *widget, const QString &text)
-{
-    for (const QChar character : text) {
-        if (character == QLatin1Char('\n'))
-            QTest::keyClick(widget, Qt::Key_Return);
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
-                                Qt::NoModifier);
-    }
-}
-
-} // namespace
 
 class TestEditorTrainer : public QObject
 {
@@ -65,57 +41,48 @@ void TestEditorTrainer::savedDictionaryDrillsInTrainer()
     // The editor: a new dictionary, typed as a user types it.
     EditorApp::initialise();
     {
-        Editor::TForm1 form1;
-        Editor::TForm2 form2;
-        form1.setEditingWindow(&form2);
-        form1.show();
-        QTest::mouseClick(control<QRadioButton>(form1, "RadioButton2"), Qt::LeftButton);
-        QTest::mouseClick(control<QPushButton>(form1, "Button1"), Qt::LeftButton);
-        type(control<QLineEdit>(form2, "Edit1"), QStringLiteral("zvířata"));
-        type(control<QLineEdit>(form2, "Edit2"), QStringLiteral("Čeština"));
-        type(control<QLineEdit>(form2, "Edit3"), QStringLiteral("English"));
-        type(control<QPlainTextEdit>(form2, "memo1"),
-             QStringLiteral("pes\nkočka\ndobré ráno\nmyš\nžába\n\n"));
-        type(control<QPlainTextEdit>(form2, "Memo2"),
-             QStringLiteral("dog\ncat\ngood morning\n\nfrog"));
-        QTest::mouseClick(control<QPushButton>(form2, "Button1"), Qt::LeftButton);
+        EditorWindows editor;
+        editor.createEmpty();
+        type(editor.name(), QStringLiteral("zvířata"));
+        type(editor.firstLanguage(), QStringLiteral("Čeština"));
+        type(editor.secondLanguage(), QStringLiteral("English"));
+        type(editor.firstWords(), QStringLiteral("pes\nkočka\ndobré ráno\nmyš\nžába\n\n"));
+        type(editor.secondWords(), QStringLiteral("dog\ncat\ngood morning\n\nfrog"));
+        QTest::mouseClick(editor.save(), Qt::LeftButton);
         QCOMPARE(recorder.messages(),
                  QStringList{QStringLiteral("Slovník s názvem: zvířata byl úspěšně uložen.")});
-        QVERIFY(!form2.isVisible());
+        QVERIFY(!editor.form2.isVisible());
     }
     recorder.clear();
 
     // The trainer, in the same working folder.
     TrainerApp::initialise();
-    TForm1 selection;
-    TForm2 drill(selection);
-    selection.setQuickLearningWindow(&drill);
-    selection.show();
-    control<QLineEdit>(selection, "Edit1")->setText(QStringLiteral("zvířata"));
-    QTest::mouseClick(control<QPushButton>(selection, "Button1"), Qt::LeftButton);
+    TrainerWindows trainer;
+    trainer.name()->setText(QStringLiteral("zvířata"));
+    QTest::mouseClick(trainer.load(), Qt::LeftButton);
     QVERIFY(recorder.entries().isEmpty());
-    QCOMPARE(control<QLabel>(selection, "Label3")->text(), QStringLiteral("Čeština"));
-    QCOMPARE(control<QLabel>(selection, "Label4")->text(), QStringLiteral("English"));
-    QCOMPARE(control<Platform::ListBox>(selection, "ListBox1")->items(),
+    QCOMPARE(trainer.language1()->text(), QStringLiteral("Čeština"));
+    QCOMPARE(trainer.language2()->text(), QStringLiteral("English"));
+    QCOMPARE(trainer.words1()->items(),
              (QStringList{"pes", "kočka", "dobré ráno", "myš", "žába", "---"}));
-    QCOMPARE(control<Platform::ListBox>(selection, "ListBox2")->items(),
+    QCOMPARE(trainer.words2()->items(),
              (QStringList{"dog", "cat", "good morning", "", "frog", "---"}));
-    QCOMPARE(control<QLabel>(selection, "Label6")->text(), QStringLiteral("5"));
+    QCOMPARE(trainer.wordCount()->text(), QStringLiteral("5"));
 
-    QTest::mouseClick(control<QPushButton>(selection, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(trainer.start(), Qt::LeftButton);
     QVERIFY(recorder.entries().isEmpty());
-    QVERIFY(drill.isVisible());
-    QVERIFY(!selection.isVisible());
+    QVERIFY(trainer.form2.isVisible());
+    QVERIFY(!trainer.form1.isVisible());
 
     QList<int> choices{index, direction};
-    drill.setChooser([&choices](int bound) {
+    trainer.form2.setChooser([&choices](int bound) {
         const int choice = choices.takeFirst();
         return choice < bound ? choice : -1;
     });
-    QTest::mouseClick(control<QPushButton>(drill, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(trainer.startDrill(), Qt::LeftButton);
     QVERIFY(recorder.entries().isEmpty());
     QVERIFY(choices.isEmpty());
-    QCOMPARE(control<QLabel>(drill, "Label2")->text(), word);
+    QCOMPARE(trainer.shownWord()->text(), word);
 }
 
 QTEST_MAIN(TestEditorTrainer)

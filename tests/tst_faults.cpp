@@ -1,11 +1,11 @@
 // Both programs under faults and bad input: no open file left, odd files, a long drill.
-#include "dictionaryfile.h"
-#include "editorapp.h"
-#include "editorfixture.h"
-#include "memo.h"
-#include "testsupport.h"
-#include "trainerapp.h"
-#include "trainerfixture.h"
+#include "common/dictionaryfile.h"
+#include "editor/editorapp.h"
+#include "platform/memo.h"
+#include "tests/editorfixture.h"
+#include "tests/testsupport.h"
+#include "tests/trainerfixture.h"
+#include "trainer/trainerapp.h"
 
 #include <QHash>
 #include <QPlainTextEdit>
@@ -17,6 +17,10 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -71,10 +75,10 @@ QByteArray binaryBytes()
     return bytes;
 }
 
-// Paints the window, as the screen would after the handler.
-void paint(QWidget &window)
+// Paints the window, as the screen would after the handler; false if nothing was painted.
+bool painted(QWidget &window)
 {
-    QVERIFY(!window.grab().isNull());
+    return !window.grab().isNull();
 }
 
 // Memory the process has taken from the heap and not given back, in bytes.
@@ -94,6 +98,59 @@ void paint(QWidget &window)
     return bytes;
 }
 
+// What `path` is, and what it leads to after symlinks: type, inode and device of each.
+QList<quint64> node(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat link = {}, target = {};
+    const bool linked = ::lstat(native.constData(), &link) == 0;
+    const bool leads = ::stat(native.constData(), &target) == 0;
+    return {linked, link.st_mode,   link.st_ino,   link.st_rdev,
+            leads,  target.st_mode, target.st_ino, target.st_rdev};
+}
+
+// Makes slovnik/lekce1.vcb into the named kind of file. False when the system refuses.
+bool makeNode(const WorkFolder &folder, const QString &kind)
+{
+    const QByteArray path = QFile::encodeName(folder.path() + "/slovnik/lekce1.vcb");
+    const QByteArray own = QFile::encodeName(folder.path() + "/null");
+    if (kind == "named pipe")
+        return ::mkfifo(path.constData(), 0644) == 0;
+    if (kind == "link to /dev/zero")
+        return ::symlink("/dev/zero", path.constData()) == 0;
+    if (kind == "link to /dev/null")
+        return ::symlink("/dev/null", path.constData()) == 0;
+    if (kind == "link to a folder")
+        return QDir(folder.path()).mkdir("folder") && ::symlink("../folder", path.constData()) == 0;
+    // A null device of the test's own, for saving: should saving replace it, only the test's
+    // folder suffers.
+    if (kind == "character device")
+        return ::mknod(path.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (kind == "link to a character device")
+        return ::mknod(own.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
+               ::symlink("../null", path.constData()) == 0;
+    if (kind == "socket") {
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray relative = "slovnik/lekce1.vcb";
+        std::memcpy(address.sun_path, relative.constData(), size_t(relative.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool bound =
+            fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        if (fd >= 0)
+            ::close(fd); // the node stays
+        return bound;
+    }
+    if (kind == "4 GiB without line end") {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        const bool sized = fd >= 0 && ::ftruncate(fd, off_t(4096) * 1024 * 1024) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return sized;
+    }
+    qFatal("no such kind of file: %s", qPrintable(kind));
+}
+
 } // namespace
 
 class FaultsTest : public QObject
@@ -108,6 +165,10 @@ private slots:
     void oddFiles_data();
     void oddFiles();
     void saveOverAFolder();
+    void hostileFiles_data();
+    void hostileFiles();
+    void nulInTheName_data();
+    void nulInTheName();
     void saveRefusesAnOverlongWord();
     void longDrill();
 };
@@ -242,7 +303,7 @@ void FaultsTest::oddFiles()
                                       windows.words1()->items().join(u'|'),
                                       windows.words2()->items().join(u'|')}),
                          trainer);
-            paint(windows.form1);
+            QVERIFY(painted(windows.form1));
             // Lists of unequal length refuse the drill, and the window stays as it is.
             const bool equal = windows.words1()->count() == windows.words2()->count();
             windows.start()->click();
@@ -255,14 +316,14 @@ void FaultsTest::oddFiles()
             windows.startDrill()->click();
             windows.ok()->click();
             QCOMPARE(windows.label("Label11")->text(), "1");
-            paint(windows.form2);
+            QVERIFY(painted(windows.form2));
             windows.leave()->click();
         }
         recorder.clear();
         windows.loadDictionary("dobry");
         QCOMPARE(recorder.entries(), {});
         QCOMPARE(windows.words1()->items(), (QStringList{"pes", "kočka", "---"}));
-        paint(windows.form1);
+        QVERIFY(painted(windows.form1));
     }
 
     EditorApp::initialise();
@@ -272,7 +333,7 @@ void FaultsTest::oddFiles()
     if (error.isEmpty()) {
         if (!editor.isEmpty())
             QCOMPARE(windows.dictionary(), editor);
-        paint(windows.form2);
+        QVERIFY(painted(windows.form2));
         // Saving refuses empty language names: give them names where the file had none.
         for (const char *name : {"Edit2", "Edit3"}) {
             QLineEdit *language = control<QLineEdit>(windows.form2, name);
@@ -313,6 +374,132 @@ void FaultsTest::saveOverAFolder()
     windows.saveAs("jiny");
     QCOMPARE(recorder.errors(), {});
     QCOMPARE(folder.readDictionary("jiny"), lesson);
+}
+
+void FaultsTest::hostileFiles_data()
+{
+    QTest::addColumn<QString>("kind");   // what slovnik/lekce1.vcb is
+    QTest::addColumn<QString>("action"); // load (trainer), open or save (editor)
+    QTest::addColumn<QString>("error");
+
+    const QString denied = u"File access denied."_s;
+    const QString tooLong = u"Slovník nelze načíst: řádek 1 má více než 10000 znaků."_s;
+    // Saving goes only to nodes of the test's own: a system device replaced would be lost.
+    const struct
+    {
+        const char *kind;
+        bool read, save;
+    } kinds[] = {{"named pipe", true, true},
+                 {"link to /dev/zero", true, false},
+                 {"link to /dev/null", true, false},
+                 {"link to a folder", true, true},
+                 {"character device", true, true},
+                 {"link to a character device", true, true},
+                 {"socket", true, true},
+                 {"4 GiB without line end", true, false}};
+    for (const auto &kind : kinds) {
+        const QString error = QLatin1String(kind.kind).startsWith(u"4 GiB") ? tooLong : denied;
+        if (kind.read) {
+            QTest::addRow("%s, load", kind.kind) << kind.kind << "load" << error;
+            QTest::addRow("%s, open", kind.kind) << kind.kind << "open" << error;
+        }
+        if (kind.save)
+            QTest::addRow("%s, save", kind.kind) << kind.kind << "save" << error;
+    }
+}
+
+// Only regular files are read or replaced, a file without line ends is refused after its
+// first piece, and the windows stay usable.
+void FaultsTest::hostileFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, action);
+    QFETCH(QString, error);
+    WorkFolder folder;
+    if (!makeNode(folder, kind))
+        QSKIP(qPrintable(u"the system does not make a "_s + kind + u": "_s +
+                         QString::fromLocal8Bit(std::strerror(errno))));
+    const QString path = folder.path() + "/slovnik/lekce1.vcb";
+    const QList<quint64> before = node(path);
+    const QStringList entries = folder.dictionaryFolderEntries();
+    MessageRecorder recorder;
+
+    if (action == "load") {
+        TrainerWindows trainer;
+        trainer.loadDictionary("lekce1");
+        QCOMPARE(recorder.errors(), QStringList{error});
+        QCOMPARE(recorder.messages(), {});
+        QCOMPARE(trainer.words1()->count(), 0);
+        QCOMPARE(trainer.language1()->text(), "nevybráno");
+        QVERIFY(trainer.load()->isEnabled());
+        QVERIFY(!trainer.start()->isEnabled());
+    } else {
+        EditorApp::initialise();
+        EditorWindows editor;
+        if (action == "open") {
+            editor.open("lekce1");
+            // Refused at opening, the window shows with the name; after, it hides empty.
+            const bool opened = error != u"File access denied."_s;
+            QCOMPARE(editor.form2.isVisible(), !opened);
+            QCOMPARE(editor.contents(), (QStringList{opened ? "" : "lekce1", "", "", "", ""}));
+        } else {
+            editor.createEmpty();
+            editor.fill("lekce1", "Česky", {"pes"}, "Anglicky", {"dog"});
+            QTest::mouseClick(editor.save(), Qt::LeftButton);
+            QVERIFY(editor.form2.isVisible());
+        }
+        QCOMPARE(recorder.errors(), QStringList{error});
+        QCOMPARE(recorder.messages(), {});
+    }
+    QCOMPARE(node(path), before);
+    QCOMPARE(folder.dictionaryFolderEntries(), entries);
+}
+
+void FaultsTest::nulInTheName_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addRow("trainer loads") << "load";
+    QTest::addRow("editor opens") << "open";
+    QTest::addRow("editor saves") << "save";
+}
+
+// Nothing is read or written under the name cut at its NUL.
+void FaultsTest::nulInTheName()
+{
+    QFETCH(QString, action);
+    WorkFolder folder;
+    {
+        QFile cut(folder.path() + "/slovnik/y");
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        QCOMPARE(cut.write(lesson), lesson.size());
+    }
+    const QString name = u"y\0z"_s;
+    MessageRecorder recorder;
+    if (action == "load") {
+        TrainerWindows trainer;
+        trainer.loadDictionary(name);
+        QCOMPARE(trainer.words1()->count(), 0);
+        QCOMPARE(trainer.language1()->text(), "nevybráno");
+    } else {
+        EditorApp::initialise();
+        EditorWindows editor;
+        if (action == "open") {
+            editor.open(name);
+            QVERIFY(editor.form2.isVisible());
+            QCOMPARE(editor.contents(), (QStringList{name, "", "", "", ""}));
+        } else {
+            editor.createEmpty();
+            editor.fill(name, "Česky", {"pes"}, "Anglicky", {"dog"});
+            QTest::mouseClick(editor.save(), Qt::LeftButton);
+            QVERIFY(editor.form2.isVisible());
+        }
+    }
+    QCOMPARE(recorder.errors(), QStringList{"Invalid filename."});
+    QCOMPARE(recorder.messages(), {});
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"y"});
+    QFile cut(folder.path() + "/slovnik/y");
+    QVERIFY(cut.open(QIODevice::ReadOnly));
+    QCOMPARE(cut.readAll(), lesson);
 }
 
 // A word too long to read back is refused, and the old dictionary stays.
@@ -379,7 +566,7 @@ void FaultsTest::longDrill()
     QCOMPARE(trainer.label("Label8")->text(), QString::number((answers + 2) / 3));
     QCOMPARE(trainer.learned()->count(), 1 + (answers + 2) / 3);
     QCOMPARE(trainer.wrongWords()->count(), 2 * (answers - (answers + 2) / 3));
-    paint(trainer.form2);
+    QVERIFY(painted(trainer.form2));
 
 #ifndef __SANITIZE_ADDRESS__
     const qint64 listsGrowth =

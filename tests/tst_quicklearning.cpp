@@ -1,7 +1,8 @@
 // The quick-learning window: START, STOP, "Ukončit", the clock and the draw of a word.
-#include "testsupport.h"
-#include "trainerapp.h"
-#include "trainerfixture.h"
+#include "platform/elidinglabel.h"
+#include "tests/testsupport.h"
+#include "tests/trainerfixture.h"
+#include "trainer/trainerapp.h"
 
 #include <QCloseEvent>
 #include <QTest>
@@ -27,6 +28,8 @@ private slots:
     void stopEndsTheDrill();
     void clockCountsTicks();
     void leavingKeepsTheDrill();
+    void longShownWordStaysInItsRoom_data();
+    void longShownWordStaysInItsRoom();
 
 private:
     std::unique_ptr<WorkFolder> m_folder;
@@ -211,6 +214,39 @@ void QuickLearningTest::leavingKeepsTheDrill()
     QVERIFY(trainer.form2.isVisible());
     QCOMPARE(trainer.shownWord()->text(), "dům");
     QCOMPARE(trainer.answer()->text(), "half typed");
+}
+
+void QuickLearningTest::longShownWordStaysInItsRoom_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("shortened");
+
+    QTest::addRow("fits") << u"dobré ráno"_s << false;
+    QTest::addRow("long phrase")
+        << u"mít máslo na hlavě, kázat vodu a pít víno, chytat lelky a mlátit prázdnou slámu"_s
+        << true;
+    QTest::addRow("one long word") << QString(300, u'w') << true;
+}
+
+void QuickLearningTest::longShownWordStaysInItsRoom()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, shortened);
+    m_folder->writeDictionary(
+        "dlouhe", dictionaryBytes({u"cz"_s, word, u"---"_s, u"en"_s, u"x"_s, u"---"_s}));
+    TrainerWindows trainer;
+    trainer.form2.setChooser(sequence({0, 0}));
+    trainer.beginDrill("dlouhe");
+
+    auto *shown = qobject_cast<Platform::ElidingLabel *>(trainer.shownWord());
+    QVERIFY(shown);
+    QCOMPARE(shown->text(), word); // the drill reads the whole word back
+    QVERIFY(shown->geometry().right() < trainer.learned()->geometry().left());
+    QVERIFY(shown->geometry().right() < trainer.form2.width());
+    QCOMPARE(shown->isElided(), shortened);
+    QCOMPARE(toolTip(shown, shown->rect().center()), shortened ? word : QString());
+    QVERIFY(!shortened || shown->width() < shown->fontMetrics().horizontalAdvance(word));
+    QCOMPARE(m_recorder->entries(), {});
 }
 
 QTEST_MAIN(QuickLearningTest)

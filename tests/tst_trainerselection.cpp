@@ -1,8 +1,9 @@
 // The trainer's selection window: loading a dictionary and starting a drill.
-#include "testsupport.h"
-#include "trainerapp.h"
-#include "trainerfixture.h"
+#include "tests/testsupport.h"
+#include "tests/trainerfixture.h"
+#include "trainer/trainerapp.h"
 
+#include <QGuiApplication>
 #include <QRadioButton>
 #include <QTest>
 
@@ -25,6 +26,11 @@ private slots:
     void refusesListsOfUnequalLength();
     void loadsAgainAfterTheDrill();
     void closingTheMainWindowEndsTheProgram();
+    void waitCursorWhileLoading_data();
+    void waitCursorWhileLoading();
+    void cutEntriesShowThemselvesAsToolTips();
+    void screenReadersNameEveryField_data();
+    void screenReadersNameEveryField();
 };
 
 namespace {
@@ -254,6 +260,92 @@ void TrainerSelectionTest::closingTheMainWindowEndsTheProgram()
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!trainer.form1.isVisible());
+}
+
+void TrainerSelectionTest::waitCursorWhileLoading_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+
+    QTest::addRow("loads") << lesson << QString();
+    QTest::addRow("fails part way")
+        << dictionaryBytes({u"cz"_s, u"pes"_s, u"---"_s, u"en"_s, QString(10001, u'x')})
+        << u"Slovník nelze načíst: řádek 5 má více než 10000 znaků."_s;
+}
+
+void TrainerSelectionTest::waitCursorWhileLoading()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    WorkFolder folder;
+    folder.writeDictionary("lekce1", bytes);
+    MessageRecorder recorder;
+    TrainerWindows trainer;
+    QList<bool> whileFilling;
+    connect(trainer.words1()->model(), &QAbstractItemModel::rowsInserted, this,
+            [&whileFilling] { whileFilling.append(waitCursorShown()); });
+
+    trainer.load()->click();
+
+    QCOMPARE(whileFilling, QList<bool>{true});
+    QCOMPARE(recorder.errors(), error.isEmpty() ? QStringList() : QStringList{error});
+    QCOMPARE(recorder.waitCursorAtBoxes(), error.isEmpty() ? QList<bool>() : QList<bool>{false});
+    QVERIFY(!waitCursorShown());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TrainerSelectionTest::cutEntriesShowThemselvesAsToolTips()
+{
+    const QString longWord = u"nejneobhospodařovávatelnějšími slovy dlouhého řádku"_s;
+    WorkFolder folder;
+    folder.writeDictionary("dlouhe", dictionaryBytes({u"cz"_s, longWord, u"pes"_s, u"---"_s,
+                                                      u"en"_s, u"long"_s, u"dog"_s, u"---"_s}));
+    MessageRecorder recorder;
+    TrainerWindows trainer;
+    trainer.loadDictionary("dlouhe");
+    QCOMPARE(recorder.entries(), {});
+    Platform::ListBox *list = trainer.words1();
+    QVERIFY(list->isEntryCut(0));
+    QVERIFY(!list->isEntryCut(1));
+
+    const auto toolTipAt = [list](int row) {
+        return toolTip(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
+    };
+    QCOMPARE(toolTipAt(1), QString());
+    QCOMPARE(toolTipAt(0), longWord);
+    QCOMPARE(toolTipAt(1), QString());
+}
+
+void TrainerSelectionTest::screenReadersNameEveryField_data()
+{
+    QTest::addColumn<bool>("drill");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+
+    QTest::addRow("dictionary name") << false << "Edit1"
+                                     << "Název:";
+    QTest::addRow("first word list") << false << "ListBox1"
+                                     << "Slova prvního jazyka";
+    QTest::addRow("second word list") << false << "ListBox2"
+                                      << "Slova druhého jazyka";
+    QTest::addRow("answer") << true << "Edit1"
+                            << "Překlad :";
+    QTest::addRow("wrong words") << true << "ListBox1"
+                                 << "Špatná a nebo nepřeložená slova";
+    QTest::addRow("learned words") << true << "ListBox2"
+                                   << "Naučená slovíčka";
+}
+
+void TrainerSelectionTest::screenReadersNameEveryField()
+{
+    QFETCH(bool, drill);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+
+    TrainerWindows trainer;
+    QWidget &window = drill ? static_cast<QWidget &>(trainer.form2) : trainer.form1;
+    QCOMPARE(accessibleName(::control<QWidget>(window, qPrintable(control))), name);
+    QCOMPARE(unnamedFields(window), QStringList());
 }
 
 QTEST_MAIN(TrainerSelectionTest)

@@ -1,24 +1,28 @@
-#include "Unit1.h"
+#include "trainer/Unit1.h"
 #include "ui_Unit1.h"
 
-#include "Unit2.h"
-#include "application.h"
-#include "dictionaryfile.h"
-#include "labels.h"
-#include "texts.h"
-#include "window.h"
+#include "common/dictionaryfile.h"
+#include "common/texts.h"
+#include "platform/application.h"
+#include "platform/labels.h"
+#include "platform/waitcursor.h"
+#include "platform/window.h"
+#include "trainer/Unit2.h"
+
+#include <QScopeGuard>
 
 namespace {
-// Reads one block of the file into `list`, its terminator included. What was read before a
-// failure reaches the list too.
-void readBlock(DictionaryReader &file, Platform::ListBox *list)
+// Reads one block of the file into `list`, its terminator included, and notes each entry
+// for the pair index. What was read before a failure reaches the list too.
+void readBlock(DictionaryReader &file, Platform::ListBox *list, PairIndex &pairs, int language)
 {
     Platform::ListBoxAppender appender(list);
-    QString line;
-    do {
-        line = file.readBlockLine();
-        appender.append(line);
-    } while (line != terminatorLine);
+    const auto append = [&](QString entry) {
+        pairs.note(language, entry);
+        appender.append(std::move(entry));
+    };
+    file.readBlock(append);
+    append(terminatorLine.toString());
 }
 } // namespace
 
@@ -36,6 +40,33 @@ TForm1::TForm1(QWidget *parent)
 
 TForm1::~TForm1() = default;
 
+int TForm1::wordCount() const
+{
+    return Platform::counterValue(ui->Label6);
+}
+
+qsizetype TForm1::entryCount() const
+{
+    return ui->ListBox1->count();
+}
+
+QString TForm1::word(int language, qsizetype index) const
+{
+    return (language == 0 ? ui->ListBox1 : ui->ListBox2)->item(index);
+}
+
+bool TForm1::isPair(int language, const QString &word, const QString &translation) const
+{
+    return language == 0 ? m_pairs.contains(word, translation)
+                         : m_pairs.contains(translation, word);
+}
+
+void TForm1::enableLoading()
+{
+    ui->Button1->setEnabled(true);
+    ui->Edit1->setEnabled(true);
+}
+
 // Load
 void TForm1::Button1Click()
 {
@@ -43,17 +74,31 @@ void TForm1::Button1Click()
         Platform::showMessage(Texts::noDictionaryName());
         return;
     }
+    const Platform::WaitCursor wait;
+    m_pairs.clear(); // first, so that the lists change without a copy
     ui->ListBox1->clear();
     ui->ListBox2->clear();
+    // The pairs are indexed from what the lists hold when the load ends, a failed one too.
+    const auto indexPairs = qScopeGuard([this] { indexLoadedPairs(); });
     DictionaryReader file(dictionaryPath(ui->Edit1->text()));
     Platform::setCaption(ui->Label3, file.readLine());
-    readBlock(file, ui->ListBox1);
+    readBlock(file, ui->ListBox1, m_pairs, 0);
     Platform::setCaption(ui->Label4, file.readLine());
-    readBlock(file, ui->ListBox2);
+    readBlock(file, ui->ListBox2, m_pairs, 1);
     file.close();
     ui->Button2->setEnabled(true);
     ui->Button1->setEnabled(false);
     Platform::setCounter(ui->Label6, int(ui->ListBox1->count() - 1));
+}
+
+void TForm1::indexLoadedPairs() noexcept
+{
+    try {
+        m_pairs.build(ui->ListBox1->items(), ui->ListBox2->items());
+    } catch (...) {
+        // Out of memory: the drill then takes only the drawn pair's words as right.
+        m_pairs.clear();
+    }
 }
 
 // Start

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "forms.h"
+#include "platform/forms.h"
+#include "trainer/pairindex.h"
+
+#include <QString>
 
 #include <memory>
 
@@ -10,7 +13,8 @@ class TForm1;
 class TForm2;
 
 // The selection window: names and loads a dictionary and starts a drill. It holds the
-// loaded dictionary for the whole drill in its lists and its word count label.
+// loaded dictionary for the whole drill in its lists and its word count label, and offers
+// the drill what it reads of them.
 class TForm1 : public Platform::MainForm
 {
     Q_OBJECT
@@ -21,13 +25,25 @@ public:
 
     void setQuickLearningWindow(TForm2 *form2) { m_form2 = form2; }
 
-    // The quick-learning window reads the dictionary straight from these controls.
-    Ui::TForm1 &controls() { return *ui; }
+    // The word count n, as the count label shows it.
+    int wordCount() const;
+    // Entries of the first word list, its terminator included.
+    qsizetype entryCount() const;
+    // Entry `index` of the first word list (language 0) or the second (language 1);
+    // throws Platform::ListIndexError if there is none.
+    QString word(int language, qsizetype index) const;
+    // Whether some pair holds `word` in that language and `translation` in the other.
+    bool isPair(int language, const QString &word, const QString &translation) const;
+
+    // Back from a drill: another dictionary can be named and loaded.
+    void enableLoading();
 
 private:
     void Button1Click();
     void Button2Click();
+    void indexLoadedPairs() noexcept;
 
     std::unique_ptr<Ui::TForm1> ui;
     TForm2 *m_form2 = nullptr;
+    PairIndex m_pairs; // of the two lists, rebuilt with every load
 };

@@ -1,13 +1,12 @@
-#include "Unit2.h"
+#include "trainer/Unit2.h"
 #include "ui_Unit2.h"
 
-#include "Unit1.h"
-#include "answercheck.h"
-#include "application.h"
-#include "labels.h"
-#include "learnedlist.h"
-#include "ui_Unit1.h"
-#include "window.h"
+#include "platform/application.h"
+#include "platform/labels.h"
+#include "platform/window.h"
+#include "trainer/Unit1.h"
+#include "trainer/answercheck.h"
+#include "trainer/learnedlist.h"
 
 #include <QTimer>
 
@@ -69,16 +68,14 @@ void TForm2::drawWord()
 
 void TForm2::pickWord()
 {
-    const int n = Platform::counterValue(m_form1.controls().Label6);
+    const int n = m_form1.wordCount();
     m_drawnIndex = n > 0 ? m_chooser(n) : 0;
     m_direction = m_chooser(2);
 }
 
 QString TForm2::drawnWord() const
 {
-    Ui::TForm1 &selection = m_form1.controls();
-    Platform::ListBox *list = m_direction == 0 ? selection.ListBox1 : selection.ListBox2;
-    return list->item(m_drawnIndex);
+    return m_form1.word(m_direction, m_drawnIndex);
 }
 
 void TForm2::showDrawnWord()
@@ -118,8 +115,7 @@ void TForm2::Button1Click()
 {
     m_form1.show();
     hide();
-    m_form1.controls().Button1->setEnabled(true);
-    m_form1.controls().Edit1->setEnabled(true);
+    m_form1.enableLoading();
 }
 
 void TForm2::Timer1Timer()
@@ -131,19 +127,20 @@ void TForm2::Timer1Timer()
 // OK: the answer check.
 void TForm2::Button3Click()
 {
-    Ui::TForm1 &selection = m_form1.controls();
-    Platform::ListBox *asked = m_direction == 0 ? selection.ListBox1 : selection.ListBox2;
-    Platform::ListBox *other = m_direction == 0 ? selection.ListBox2 : selection.ListBox1;
+    // The drill's names, kept short as in its rules: A the answer, S the shown word, W the
+    // asked word as the list holds it (normally S), E the expected answer, n the word count,
+    // C the entries of the first word list (n + 1), and below L, the entries of the learned
+    // list with its first entry "žádná".
     const QString A = ui->Edit1->text();
     const QString S = ui->Label2->text();
     // Read first: an index beyond a smaller dictionary ends the check before anything changes.
-    const QString W = asked->item(m_drawnIndex);
-    const QString E = other->item(m_drawnIndex);
-    const int n = Platform::counterValue(selection.Label6);
-    const qsizetype C = selection.ListBox1->count();
+    const QString W = m_form1.word(m_direction, m_drawnIndex);
+    const QString E = m_form1.word(1 - m_direction, m_drawnIndex);
+    const int n = m_form1.wordCount();
+    const qsizetype C = m_form1.entryCount();
 
-    // 1. Verdict
-    const Verdict verdict = judge(A, W, E);
+    // 1. Verdict: a word with several translations takes any of them.
+    const Verdict verdict = judge(A, W, E, m_form1.isPair(m_direction, W, A));
     Platform::setCaption(ui->Label17, verdictText(verdict));
 
     // 2. Tally
@@ -162,6 +159,7 @@ void TForm2::Button3Click()
     case Verdict::Unanswered:
         Platform::setFontColour(ui->Label17, wrongColour);
         Platform::incrementCounter(ui->Label10);
+        // "Npřeloženo" as the users have always read it in this list.
         ui->ListBox1->append(QStringLiteral("Npřeloženo slovo: ") + S);
         ui->ListBox1->append(QStringLiteral("Správně má být: ") + E);
         break;
@@ -220,13 +218,12 @@ void TForm2::drawNextWord(int wordCount, qsizetype entries)
 // whether it found one.
 bool TForm2::pickUnlearnedWord(int wordCount, qsizetype limit)
 {
-    Ui::TForm1 &selection = m_form1.controls();
     QList<QPair<int, int>> unlearned; // index, direction
     for (int index = 0; index < wordCount; ++index) {
-        if (!m_learned->containsWithin(selection.ListBox1->item(index), limit))
-            unlearned.append({index, 0});
-        if (!m_learned->containsWithin(selection.ListBox2->item(index), limit))
-            unlearned.append({index, 1});
+        for (int direction : {0, 1}) {
+            if (!m_learned->containsWithin(m_form1.word(direction, index), limit))
+                unlearned.append({index, direction});
+        }
     }
     if (unlearned.isEmpty())
         return false;

@@ -1,17 +1,18 @@
-#include "answercheck.h"
+#include "trainer/answercheck.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace AnswerCheck {
 
-Verdict judge(const QString &answer, const QString &asked, const QString &expected)
+Verdict judge(const QString &answer, const QString &asked, const QString &expected,
+              bool pairedElsewhere)
 {
     if (answer.isEmpty())
         return Verdict::Unanswered;
     if (answer == asked)
         return Verdict::Wrong;
-    if (answer == expected)
+    if (answer == expected || pairedElsewhere)
         return Verdict::Right;
     return Verdict::Wrong;
 }

@@ -8,8 +8,10 @@ namespace AnswerCheck {
 enum class Verdict { Unanswered, Wrong, Right };
 
 // The first rule that applies: no answer; the asked word typed back (also where both
-// languages spell it alike); the expected word; anything else. Texts compare exactly.
-Verdict judge(const QString &answer, const QString &asked, const QString &expected);
+// languages spell it alike); the expected word, or a translation that another pair of the
+// asked word gives (`pairedElsewhere`); anything else. Texts compare exactly.
+Verdict judge(const QString &answer, const QString &asked, const QString &expected,
+              bool pairedElsewhere = false);
 
 QString verdictText(Verdict verdict);
 

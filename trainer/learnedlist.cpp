@@ -1,6 +1,6 @@
-#include "learnedlist.h"
+#include "trainer/learnedlist.h"
 
-#include "listbox.h"
+#include "platform/listbox.h"
 
 LearnedList::LearnedList(Platform::ListBox *list)
     : m_list(list)

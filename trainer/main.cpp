@@ -1,6 +1,6 @@
-#include "Unit1.h"
-#include "Unit2.h"
-#include "trainerapp.h"
+#include "trainer/Unit1.h"
+#include "trainer/Unit2.h"
+#include "trainer/trainerapp.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "trainerapp.h"
+#include "trainer/trainerapp.h"
 
-#include "application.h"
+#include "platform/application.h"
 
 namespace TrainerApp {
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+// What a dictionary file cannot hold as typed, found before anything is written: a word
+// "---" would end its block, CR or LF would split a line and Ctrl-Z would end the file, and
+// a character without a byte of its own in Windows-1250 would be changed or lost.
+namespace SaveRules {
+
+// The texts of a dictionary, in the order its file holds them.
+enum class Field { FirstLanguage, FirstWords, SecondLanguage, SecondWords };
+
+struct Dictionary
+{
+    QString firstLanguage;
+    QStringList firstWords;
+    QString secondLanguage;
+    QStringList secondWords;
+};
+
+// The first text that the file cannot hold, and where it stands.
+struct Offence
+{
+    Field field = Field::FirstLanguage;
+    qsizetype line = 0;     // in a word list, counting from 0; 0 in a language name
+    qsizetype position = 0; // in that line, in UTF-16 units
+    qsizetype length = 0;   // the whole "---", or one character (a surrogate pair is one)
+    QString message;        // as the user is told, with its full stop
+};
+
+// The first offence in file order, or none when the file would read back exactly.
+std::optional<Offence> firstOffence(const Dictionary &dictionary);
+
+// The same rules for one line whose place is not known (the terminator aside): the text
+// of the first offence without its full stop, or an empty string.
+QString lineOffence(QStringView line);
+
+} // namespace SaveRules

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QGuiApplication>
+
+namespace Platform {
+
+// Shows the wait cursor over the program's windows while it lives, for work that makes the
+// user wait; the cursor comes back however the work ends, an error included.
+class WaitCursor
+{
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace Platform
