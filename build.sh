@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs Memorka on Debian 12. Installs the Debian packages that are
-# missing (with apt-get as root, with sudo otherwise), configures with CMake and builds.
+# Sets up, builds and runs Memorka on Debian 12 or 13. Installs the Debian packages that a
+# command needs and are missing (with apt-get as root, with sudo otherwise), configures with
+# CMake and builds.
 #
 #   ./build.sh run      build and start the trainer on the bundled sample dictionary
 #   ./build.sh editor   build and start the dictionary editor in the same working folder
@@ -12,7 +13,8 @@
 #   ./build.sh fuzz     build the dictionary fuzzer with clang (build-fuzz) and run it for
 #                       FUZZ_SECONDS (default 60); fails on any finding
 #
-# BUILD_DIR (default: build, or the folder named above) picks the build folder.
+# BUILD_DIR (default: build, or the folder named above) picks the build folder. With CI=true
+# (or MEMORKA_WERROR=ON) compiler warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,9 +26,28 @@ fuzz) BUILD_DIR=${BUILD_DIR:-build-fuzz} ;;
 esac
 BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
 WORK_DIR="$BUILD_DIR/work"
-PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
-          fonts-liberation fonts-dejavu-core clang-format
-          desktop-file-utils appstream dpkg-dev file libbenchmark-dev)
+if [ -z "${MEMORKA_WERROR:-}" ]; then
+    MEMORKA_WERROR=OFF
+    [ "${CI:-}" != true ] || MEMORKA_WERROR=ON
+fi
+
+# What each command installs, on top of the build packages (README, "What the commands install").
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
+                fonts-liberation fonts-dejavu-core)
+DEB_PACKAGES=(dpkg-dev file)   # cpack -G DEB
+CHECK_PACKAGES=(clang-format desktop-file-utils appstream lintian)
+BENCH_PACKAGES=(libbenchmark-dev)
+STARTUP_PACKAGES=(xvfb libxcb1-dev) # the start-up benchmark: a virtual X server, watched over xcb
+FUZZ_PACKAGES=(clang libclang-rt-dev)
+case "${1:-run}" in
+build) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}") ;;
+test) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+                "${BENCH_PACKAGES[@]}") ;;
+sanitize) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${CHECK_PACKAGES[@]}") ;;
+bench) PACKAGES=("${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${STARTUP_PACKAGES[@]}") ;;
+fuzz) PACKAGES=("${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}") ;;
+*) PACKAGES=("${BUILD_PACKAGES[@]}") ;;
+esac
 
 install_missing() {
     local missing=() package
@@ -43,10 +64,21 @@ install_missing() {
         apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-configure_and_build() {
+configure() {
     install_missing "${PACKAGES[@]}"
-    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "$@"
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" \
+        -DMEMORKA_WERROR="$MEMORKA_WERROR" "$@"
+}
+
+configure_and_build() {
+    configure "$@"
     cmake --build "$BUILD_DIR" --parallel
+}
+
+# Only the programs: starting them needs nothing else built.
+build_programs() {
+    configure
+    cmake --build "$BUILD_DIR" --parallel --target trainer editor
 }
 
 # The programs find dictionaries in "slovnik" of their working folder.
@@ -57,17 +89,18 @@ prepare_work_folder() {
 
 case "${1:-run}" in
 run)
-    configure_and_build
+    build_programs
     prepare_work_folder
     cd "$WORK_DIR" && exec ../trainer/trainer
     ;;
 editor)
-    configure_and_build
+    build_programs
     prepare_work_folder
     cd "$WORK_DIR" && exec ../editor/editor
     ;;
 test)
-    configure_and_build
+    # The benchmarks are built too, so that they keep compiling; they run with "bench".
+    configure_and_build -DMEMORKA_BUILD_BENCHMARKS=ON
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR" --output-on-failure \
         --parallel "$(nproc)"
     ;;
@@ -75,8 +108,6 @@ build)
     configure_and_build
     ;;
 bench)
-    # The start-up benchmark runs the programs on a virtual X server and watches it over xcb.
-    install_missing xvfb libxcb1-dev
     BUILD_TYPE=Release configure_and_build -DMEMORKA_BUILD_BENCHMARKS=ON
     echo "Cores: $(nproc)"
     failed=0
@@ -95,9 +126,8 @@ sanitize)
         --parallel "$(nproc)"
     ;;
 fuzz)
-    install_missing "${PACKAGES[@]}" clang libclang-rt-dev
-    CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DMEMORKA_FUZZ=ON -DBUILD_TESTING=OFF -DMEMORKA_BUILD_BENCHMARKS=OFF
+    CC=clang CXX=clang++ configure -DMEMORKA_FUZZ=ON -DBUILD_TESTING=OFF \
+        -DMEMORKA_BUILD_BENCHMARKS=OFF
     cmake --build "$BUILD_DIR" --target fuzz_dictionary
     # New inputs go to a scratch corpus; the seeds in fuzz/corpus stay as they are.
     corpus=$(mktemp -d)
@@ -107,7 +137,7 @@ fuzz)
         "$corpus" fuzz/corpus
     ;;
 *)
-    sed -n '2,15p' "$0" >&2
+    sed -n '2,17p' "$0" >&2
     exit 2
     ;;
 esac

@@ -31,8 +31,9 @@ QStringList words(const QString &prefix, int count)
 // The lines of the file as the editor writes them.
 QStringList fileLines(const QStringList &first, const QStringList &second)
 {
-    return QStringList{QStringLiteral("Česky")} + first + QStringList{u"---"_qs, u"Anglicky"_qs} +
-           second + QStringList{u"---"_qs};
+    return QStringList{QStringLiteral("Česky")} + first +
+           QStringList{QStringLiteral("---"), QStringLiteral("Anglicky")} + second +
+           QStringList{QStringLiteral("---")};
 }
 
 void save(benchmark::State &state)

@@ -24,6 +24,17 @@ void writeLargeDictionary(const QString &name, int words)
         qFatal("cannot write the dictionary");
 }
 
+// Google Benchmark 1.8 replaced Run::error_occurred with Run::skipped, which also covers
+// a run skipped on purpose; neither has figures.
+static bool hasFigures(const benchmark::BenchmarkReporter::Run &run)
+{
+#ifdef MEMORKA_BENCHMARK_HAS_SKIPPED
+    return run.skipped == benchmark::internal::NotSkipped;
+#else
+    return !run.error_occurred;
+#endif
+}
+
 Figures::Figures()
     : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
 {}
@@ -32,7 +43,7 @@ void Figures::ReportRuns(const std::vector<Run> &runs)
 {
     ConsoleReporter::ReportRuns(runs);
     for (const Run &run : runs) {
-        if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
+        if (run.run_type != Run::RT_Iteration || !hasFigures(run) || run.iterations <= 0)
             continue;
         const double seconds = run.real_accumulated_time / double(run.iterations);
         // "save/100000/repeats:3" is "save/100000".

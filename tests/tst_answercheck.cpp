@@ -482,7 +482,7 @@ void AnswerCheckTest::answerFieldKeepsTheFocus()
     TrainerWindows trainer;
     trainer.form2.setChooser(sequence({0, 0, 1, 0}));
     trainer.beginDrill("lekce1");
-    QApplication::setActiveWindow(&trainer.form2);
+    trainer.form2.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&trainer.form2));
     QCOMPARE(QApplication::focusWidget(), trainer.answer());
 

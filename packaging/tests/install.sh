@@ -24,37 +24,6 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || {
 }
 check_layout "$prefix" "$sample" "$@"
 
-# start LAUNCHER PROGRAM FOLDER [VAR=VALUE...]: runs LAUNCHER headless with the given
-# environment and checks that it has become PROGRAM, working in FOLDER, and keeps running.
-# (Its variables are global, as in any sh function: hence the prefix.)
-start() {
-    started_launcher=$1 started_program=$(readlink -f "$2") started_folder=$3
-    shift 3
-    env -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "$@" \
-        "$started_launcher" >"$tmp/launcher.log" 2>&1 &
-    pid=$!
-    tries=0
-    while [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" != "$started_program" ]; do
-        tries=$((tries + 1))
-        if ! kill -0 "$pid" 2>/dev/null || [ $tries -gt 100 ]; then
-            fail "$started_launcher did not start $started_program"
-            cat "$tmp/launcher.log" >&2
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-            pid=
-            return
-        fi
-        sleep 0.1
-    done
-    [ "$(readlink "/proc/$pid/cwd")" = "$started_folder" ] \
-        || fail "$started_program works in $(readlink "/proc/$pid/cwd"), not in $started_folder"
-    sleep 0.5
-    kill -0 "$pid" 2>/dev/null || fail "$started_program ended right after starting"
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    pid=
-}
-
 trainer="$prefix/bin/memorka-trainer"
 program="$prefix/libexec/memorka/trainer"
 
