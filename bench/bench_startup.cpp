@@ -10,10 +10,8 @@
 //     one from before a change.
 #include "bench/benchsupport.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <xcb/xcb.h>
 
@@ -211,23 +209,24 @@ private:
     xcb_window_t m_root = 0;
 };
 
-// Where the programs start: a fresh working folder with the sample dictionary.
+// Where the programs start: a fresh working folder (the test support's) with the sample
+// dictionary.
 class WorkingFolder
 {
 public:
     WorkingFolder()
+        : m_path(QFile::encodeName(m_folder.path()).toStdString())
     {
-        if (!m_dir.isValid() || !QDir(m_dir.path()).mkdir(QStringLiteral("slovnik")) ||
-            !QFile::copy(QStringLiteral(SAMPLE_DICTIONARY),
-                         m_dir.filePath(QStringLiteral("slovnik/lekce1.vcb"))))
-            fail("cannot make a working folder");
-        m_path = QFile::encodeName(m_dir.path()).toStdString();
+        QFile sample(QStringLiteral(SAMPLE_DICTIONARY));
+        if (!sample.open(QIODevice::ReadOnly))
+            fail("cannot read the sample dictionary");
+        m_folder.writeDictionary(QStringLiteral("lekce1"), sample.readAll());
     }
 
     const char *path() const { return m_path.c_str(); }
 
 private:
-    QTemporaryDir m_dir;
+    WorkFolder m_folder;
     std::string m_path;
 };
 
