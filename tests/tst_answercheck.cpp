@@ -2,8 +2,11 @@
 #include "tests/testsupport.h"
 #include "tests/trainerfixture.h"
 #include "trainer/answercheck.h"
+#include "trainer/pairindex.h"
 #include "trainer/trainerapp.h"
 
+#include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -26,6 +29,8 @@ private slots:
     void anyPairOfTheAskedWordIsRight_data();
     void anyPairOfTheAskedWordIsRight();
     void pairsFollowTheLoadedDictionary();
+    void pairIndexAgreesWithAScan_data();
+    void pairIndexAgreesWithAScan();
     void knowledgeInTheWindow_data();
     void knowledgeInTheWindow();
     void drillsToExhaustion();
@@ -284,6 +289,60 @@ void AnswerCheckTest::pairsFollowTheLoadedDictionary()
     QCOMPARE(trainer.wrongWords()->items(),
              (QStringList{u"Špatně: břeh neznamená bank"_s, u"Správně má být: banka"_s}));
     QCOMPARE(recorder.entries(), {});
+}
+
+void AnswerCheckTest::pairIndexAgreesWithAScan_data()
+{
+    QTest::addColumn<int>("firstCount");
+    QTest::addColumn<int>("secondCount");
+    QTest::addColumn<int>("alphabet"); // few letters: many repeated words and pairs
+
+    QTest::addRow("empty") << 0 << 0 << 3;
+    QTest::addRow("one pair") << 1 << 1 << 3;
+    QTest::addRow("repeats everywhere") << 3000 << 3000 << 3;
+    QTest::addRow("first list longer") << 2000 << 1500 << 4;
+    QTest::addRow("second list longer") << 700 << 1200 << 5;
+    QTest::addRow("mostly distinct") << 5000 << 5000 << 26;
+}
+
+void AnswerCheckTest::pairIndexAgreesWithAScan()
+{
+    QFETCH(int, firstCount);
+    QFETCH(int, secondCount);
+    QFETCH(int, alphabet);
+    QRandomGenerator random(42);
+    const auto word = [&random, alphabet] {
+        QString text;
+        for (int length = 1 + random.bounded(3); length > 0; --length)
+            text += QChar(u'a' + random.bounded(alphabet));
+        return text;
+    };
+    QStringList first, second;
+    PairIndex index;
+    index.clear();
+    for (int k = 0; k < firstCount; ++k) {
+        first.append(word());
+        index.note(0, first.constLast());
+    }
+    for (int k = 0; k < secondCount; ++k) {
+        second.append(word());
+        index.note(1, second.constLast());
+    }
+    index.build(first, second);
+
+    QSet<QPair<QString, QString>> pairs;
+    for (qsizetype k = 0; k < qMin(first.size(), second.size()); ++k)
+        pairs.insert({first.at(k), second.at(k)});
+    int found = 0;
+    for (int query = 0; query < 4000; ++query) {
+        const QString a = word(), b = word();
+        QCOMPARE(index.contains(a, b), pairs.contains({a, b}));
+        found += pairs.contains({a, b});
+    }
+    for (const auto &[a, b] : std::as_const(pairs))
+        QVERIFY(index.contains(a, b));
+    // With few letters the queries must also have met pairs, not only misses.
+    QVERIFY(pairs.isEmpty() || alphabet > 5 || found > 0);
 }
 
 void AnswerCheckTest::knowledgeInTheWindow_data()
