@@ -15,6 +15,14 @@ finish() {
     echo "all checks passed"
 }
 
+# scratch_folder: a temporary folder in $tmp, removed with any program that start() left
+# running ($pid) when the test ends.
+scratch_folder() {
+    tmp=$(readlink -f "$(mktemp -d)")
+    pid=
+    trap 'status=$?; [ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$tmp"; exit $status' EXIT
+}
+
 desktop_id() {
     case $1 in
     trainer) echo cz.memorka.Trainer ;;

@@ -9,13 +9,7 @@ set -eu
 build=$1 sample=$2
 shift 2
 
-tmp=$(readlink -f "$(mktemp -d)")
-pid=
-cleanup() {
-    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
+scratch_folder
 
 prefix="$tmp/prefix"
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || {

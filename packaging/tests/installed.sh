@@ -8,13 +8,7 @@ set -eu
 source_sample=$1
 shift
 
-tmp=$(readlink -f "$(mktemp -d)")
-pid=
-cleanup() {
-    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
+scratch_folder
 
 check_layout /usr "$source_sample" "$@"
 sample=/usr/share/memorka/slovnik/lekce1.vcb
