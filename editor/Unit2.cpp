@@ -52,6 +52,7 @@ void readBlock(DictionaryReader &file, QPlainTextEdit *memo)
 {
     Platform::MemoAppender appender(memo);
     file.readBlock([&appender](QString word) { appender.append(std::move(word)); });
+    appender.finish();
 }
 } // namespace
 

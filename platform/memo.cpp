@@ -5,6 +5,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace Platform {
 
 QStringList memoLines(const QPlainTextEdit *memo)
@@ -31,9 +33,20 @@ MemoAppender::MemoAppender(QPlainTextEdit *memo)
 
 MemoAppender::~MemoAppender()
 {
-    if (m_lines.isEmpty())
+    try {
+        finish();
+    } catch (...) {
+        // Out of memory while unwinding: the box keeps what it had.
+    }
+}
+
+void MemoAppender::finish()
+{
+    // Taken out first: whatever happens, these lines are put in once at most.
+    const QStringList lines = std::exchange(m_lines, QStringList());
+    if (lines.isEmpty())
         return;
-    const QString text = m_lines.join(QLatin1Char('\n'));
+    const QString text = lines.join(QLatin1Char('\n'));
     if (m_memo->document()->isEmpty()) {
         m_memo->setPlainText(text);
         return;

@@ -63,6 +63,31 @@ private:
     bool m_exhausted = false;
 };
 
+// The process may take at most `budget` more bytes of address space, until the object ends.
+class MemoryCapped
+{
+public:
+    explicit MemoryCapped(qint64 budget)
+    {
+        ::getrlimit(RLIMIT_AS, &m_previous);
+        QFile statm("/proc/self/statm");
+        const qint64 pages =
+            statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(0).toLongLong() : 0;
+        rlimit limit = m_previous;
+        limit.rlim_cur = rlim_t(pages * ::sysconf(_SC_PAGESIZE) + budget);
+        m_capped = pages > 0 && ::setrlimit(RLIMIT_AS, &limit) == 0;
+    }
+    ~MemoryCapped() { ::setrlimit(RLIMIT_AS, &m_previous); }
+    MemoryCapped(const MemoryCapped &) = delete;
+    MemoryCapped &operator=(const MemoryCapped &) = delete;
+
+    bool capped() const { return m_capped; }
+
+private:
+    rlimit m_previous{};
+    bool m_capped = false;
+};
+
 const QByteArray lesson = dictionaryBytes(
     {u"Čeština"_s, u"pes"_s, u"kočka"_s, u"---"_s, u"English"_s, u"dog"_s, u"cat"_s, u"---"_s});
 
@@ -174,6 +199,8 @@ private slots:
     void longNameSavesAgain_data();
     void longNameSavesAgain();
     void saveRefusesAnOverlongWord();
+    void outOfMemoryWhileLoading_data();
+    void outOfMemoryWhileLoading();
     void longDrill();
 };
 
@@ -621,6 +648,77 @@ void FaultsTest::saveRefusesAnOverlongWord()
     QVERIFY(windows.form2.isVisible());
     QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"dobry.vcb"});
     QCOMPARE(folder.readDictionary("dobry"), lesson);
+}
+
+void FaultsTest::outOfMemoryWhileLoading_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("budget"); // MiB more than the process holds before the press
+    for (const int budget : {16, 32, 48, 64, 96}) {
+        QTest::addRow("editor opens, %d MiB", budget) << "open" << budget;
+        QTest::addRow("trainer loads, %d MiB", budget) << "load" << budget;
+    }
+}
+
+// A dictionary of 20 MB under a cap on memory: out of memory at whatever point, while the
+// words are read or while they reach the window, ends the press with "Out of memory." and
+// the program goes on. The editing window is then empty and hidden as after any failed
+// opening; the trainer loads another dictionary. With memory enough, all of it is shown.
+void FaultsTest::outOfMemoryWhileLoading()
+{
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("the sanitizer reserves more address space than any cap allows");
+#endif
+    QFETCH(QString, action);
+    QFETCH(int, budget);
+    QStringList words;
+    for (int k = 0; k < 1000; ++k)
+        words.append(QString(maxLineLength, QChar(u'a' + k % 26)));
+    WorkFolder folder;
+    folder.writeDictionary("velky", dictionaryBytes(QStringList{u"cz"_s} + words +
+                                                    QStringList{u"---"_s, u"en"_s} + words +
+                                                    QStringList{u"---"_s}));
+    folder.writeDictionary("dobry", lesson);
+    EditorApp::initialise();
+    MessageRecorder recorder;
+    EditorWindows editor;
+    TrainerWindows trainer;
+    {
+        MemoryCapped cap(qint64(budget) * 1024 * 1024);
+        QVERIFY(cap.capped());
+        if (action == "open")
+            editor.open("velky");
+        else
+            trainer.loadDictionary("velky");
+    }
+    QCOMPARE(recorder.messages(), {});
+    const bool failed = !recorder.errors().isEmpty();
+    if (failed)
+        QCOMPARE(recorder.errors(), QStringList{"Out of memory."});
+    if (action == "open") {
+        QCOMPARE(editor.form2.isVisible(), !failed);
+        if (failed)
+            QCOMPARE(editor.contents(), (QStringList{"", "", "", "", ""}));
+        else
+            QCOMPARE(editor.dictionary(),
+                     (QStringList{"cz", words.join(u'|'), "en", words.join(u'|')}));
+        recorder.clear();
+        editor.open("dobry");
+        QCOMPARE(recorder.entries(), {});
+        QCOMPARE(editor.dictionary(), (QStringList{"Čeština", "pes|kočka", "English", "dog|cat"}));
+    } else {
+        QCOMPARE(trainer.load()->isEnabled(), failed);
+        if (!failed) {
+            QCOMPARE(trainer.words2()->items(), words + QStringList{u"---"_s});
+            QCOMPARE(trainer.wordCount()->text(), "1000");
+            return;
+        }
+        recorder.clear();
+        trainer.loadDictionary("dobry");
+        QCOMPARE(recorder.entries(), {});
+        QCOMPARE(trainer.words2()->items(), (QStringList{"dog", "cat", "---"}));
+        QCOMPARE(trainer.wordCount()->text(), "2");
+    }
 }
 
 // 100,000 answers in a row, right, wrong and empty: nothing fails, and the heap grows only
