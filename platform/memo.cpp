@@ -5,9 +5,28 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <cstdlib>
+#include <new>
 #include <utility>
 
 namespace Platform {
+
+namespace {
+// Qt's text layout does not survive a failed allocation: it crashes where it should throw.
+// Before a box takes a text, the memory that it will want for it is asked for once and
+// given back, so that a heap too small ends the handler with std::bad_alloc instead. The
+// call goes through a volatile pointer, so that the compiler keeps it.
+void ensureRoomFor(const QString &text)
+{
+    constexpr qsizetype perCharacter = 2 * 6; // the text, its layout and copies, measured
+    constexpr qsizetype spare = 16 * 1024 * 1024;
+    void *(*volatile allocate)(size_t) = std::malloc;
+    void *room = allocate(size_t(text.size() * perCharacter + spare));
+    if (!room)
+        throw std::bad_alloc();
+    std::free(room);
+}
+} // namespace
 
 QStringList memoLines(const QPlainTextEdit *memo)
 {
@@ -47,6 +66,7 @@ void MemoAppender::finish()
     if (lines.isEmpty())
         return;
     const QString text = lines.join(QLatin1Char('\n'));
+    ensureRoomFor(text);
     if (m_memo->document()->isEmpty()) {
         m_memo->setPlainText(text);
         return;

@@ -654,7 +654,7 @@ void FaultsTest::outOfMemoryWhileLoading_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("budget"); // MiB more than the process holds before the press
-    for (const int budget : {16, 32, 48, 64, 96}) {
+    for (const int budget : {16, 32, 48, 64, 96, 160, 256}) {
         QTest::addRow("editor opens, %d MiB", budget) << "open" << budget;
         QTest::addRow("trainer loads, %d MiB", budget) << "load" << budget;
     }
