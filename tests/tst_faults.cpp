@@ -198,6 +198,7 @@ private slots:
     void loneSurrogateInTheName();
     void longNameSavesAgain_data();
     void longNameSavesAgain();
+    void saveRefusesAnOverlongWord_data();
     void saveRefusesAnOverlongWord();
     void outOfMemoryWhileLoading_data();
     void outOfMemoryWhileLoading();
@@ -630,22 +631,63 @@ void FaultsTest::longNameSavesAgain()
     }
 }
 
-// A word too long to read back is refused, and the old dictionary stays.
+void FaultsTest::saveRefusesAnOverlongWord_data()
+{
+    QTest::addColumn<QString>("field"); // the control that holds the over-long text
+    QTest::addColumn<int>("line");      // in a word box
+    QTest::addColumn<QString>("message");
+    QTest::addRow("second word list")
+        << "Memo2" << 1
+        << u"Text na řádku 2 druhého seznamu slov má více než 10000 znaků a nelze jej uložit."_s;
+    QTest::addRow("first word list")
+        << "memo1" << 0
+        << u"Text na řádku 1 prvního seznamu slov má více než 10000 znaků a nelze jej uložit."_s;
+    QTest::addRow("first language") << "Edit2" << 0
+                                    << u"Text v názvu prvního jazyka má více než 10000 znaků a "
+                                       u"nelze jej uložit."_s;
+    QTest::addRow("second language") << "Edit3" << 0
+                                     << u"Text v názvu druhého jazyka má více než 10000 znaků a "
+                                        u"nelze jej uložit."_s;
+}
+
+// A word or language name too long to read back is refused with its place, which is then
+// selected, and the old dictionary stays.
 void FaultsTest::saveRefusesAnOverlongWord()
 {
+    QFETCH(QString, field);
+    QFETCH(int, line);
+    QFETCH(QString, message);
     WorkFolder folder;
     folder.writeDictionary("dobry", lesson);
     EditorApp::initialise();
     MessageRecorder recorder;
     EditorWindows windows;
     windows.open("dobry");
-    control<QPlainTextEdit>(windows.form2, "Memo2")
-        ->setPlainText(u"dog\n"_s + QString(maxLineLength + 1, u'x'));
+    windows.form2.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.form2));
+    const QString overLong(maxLineLength + 1, u'x');
+    QWidget *control = ::control<QWidget>(windows.form2, qPrintable(field));
+    if (auto *language = qobject_cast<QLineEdit *>(control)) {
+        language->setText(overLong);
+    } else {
+        QStringList words = Platform::memoLines(static_cast<QPlainTextEdit *>(control));
+        words[line] = overLong;
+        static_cast<QPlainTextEdit *>(control)->setPlainText(words.join(u'\n'));
+    }
     windows.saveAs("dobry");
-    QCOMPARE(recorder.errors(),
-             QStringList{u"Slovo nebo název jazyka má více než 10000 znaků a nelze je uložit."_s});
-    QCOMPARE(recorder.messages(), {});
+    QCOMPARE(recorder.messages(), QStringList{message});
+    QCOMPARE(recorder.errors(), {});
     QVERIFY(windows.form2.isVisible());
+    QCOMPARE(QApplication::focusWidget(), control);
+    if (auto *language = qobject_cast<QLineEdit *>(control)) {
+        QCOMPARE(language->selectionStart(), 0);
+        QCOMPARE(language->selectedText(), overLong);
+    } else {
+        const QTextCursor cursor = static_cast<QPlainTextEdit *>(control)->textCursor();
+        QCOMPARE(cursor.block().blockNumber(), line);
+        QCOMPARE(cursor.selectionStart(), cursor.block().position());
+        QCOMPARE(cursor.selectedText(), overLong);
+    }
     QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"dobry.vcb"});
     QCOMPARE(folder.readDictionary("dobry"), lesson);
 }
