@@ -114,6 +114,20 @@ void AnswerCheckTest::judge_data()
                                     << "dog" << Verdict::Wrong;
     QTest::addRow("no-break space differs") << u"dobrý\u00a0den"_s << "ahoj"
                                             << "dobrý den" << Verdict::Wrong;
+    // Canonically equal text is the same answer; nothing else is forgiven.
+    QTest::addRow("decomposed letter") << u"r\u030ceka"_s << "river" << u"řeka"_s << Verdict::Right;
+    QTest::addRow("decomposed, stored so")
+        << u"řeka"_s << "river" << u"r\u030ceka"_s << Verdict::Right;
+    QTest::addRow("decomposed asked word typed back")
+        << u"r\u030ceka"_s << u"řeka"_s << "river" << Verdict::Wrong;
+    QTest::addRow("decomposed, other case")
+        << u"R\u030ceka"_s << "river" << u"řeka"_s << Verdict::Wrong;
+    QTest::addRow("decomposed, trailing space")
+        << u"r\u030ceka "_s << "river" << u"řeka"_s << Verdict::Wrong;
+    QTest::addRow("compatibility ligature differs")
+        << u"\ufb01lm"_s << "film" << u"film"_s << Verdict::Wrong;
+    QTest::addRow("no-break space still differs after composing")
+        << u"z\u030ce\u00a0mi"_s << "land" << u"že mi"_s << Verdict::Wrong;
 }
 
 void AnswerCheckTest::judge()
@@ -237,6 +251,13 @@ void AnswerCheckTest::anyPairOfTheAskedWordIsRight_data()
     QTest::addRow("a translation from the other side")
         << 2 << 0 << "bank" << u"Špatně"_s
         << QStringList{u"Špatně: bank neznamená koruna"_s, u"Správně má být: crown"_s};
+    QTest::addRow("drawn pair, typed decomposed")
+        << 1 << 1 << u"br\u030ceh"_s << u"Správně"_s << right;
+    QTest::addRow("other pair, typed decomposed")
+        << 0 << 1 << u"br\u030ceh"_s << u"Správně"_s << right;
+    QTest::addRow("decomposed word of another pair")
+        << 0 << 1 << u"r\u030ceka"_s << u"Špatně"_s
+        << QStringList{u"Špatně: r\u030ceka neznamená bank"_s, u"Správně má být: banka"_s};
     QTest::addRow("spelled alike in both")
         << 4 << 0 << "taxi" << u"Špatně"_s
         << QStringList{u"Špatně: taxi neznamená taxi"_s, u"Správně má být: taxi"_s};
