@@ -37,6 +37,8 @@ private slots:
     void startAfterExhaustionEndsAtOnce();
     void searchLooksAtNoMoreThanTwiceTheWords_data();
     void searchLooksAtNoMoreThanTwiceTheWords();
+    void placeholderIsNoLearnedWord_data();
+    void placeholderIsNoLearnedWord();
     void drawEndsWhenEveryWordIsLearned();
     void longDrawFindsTheLastUnlearnedWord();
     void indexBeyondASmallerDictionaryChangesNothing();
@@ -493,6 +495,46 @@ void AnswerCheckTest::searchLooksAtNoMoreThanTwiceTheWords()
     // More words are learned than this dictionary holds: the vocabulary counts as exhausted.
     QCOMPARE(recorder.messages(),
              QStringList{u"Slovní zásoba vyčerpána, tvé znalosti jsou maximální."_s});
+}
+
+void AnswerCheckTest::placeholderIsNoLearnedWord_data()
+{
+    QTest::addColumn<QByteArray>("dictionary");
+    QTest::addColumn<int>("direction"); // of the word "žádná"
+    QTest::addColumn<QString>("translation");
+    QTest::addRow("first language")
+        << pairs({{u"žádná"_s, u"none"_s}, {u"pes"_s, u"dog"_s}}) << 0 << u"none"_s;
+    QTest::addRow("second language")
+        << pairs({{u"nic"_s, u"žádná"_s}, {u"pes"_s, u"dog"_s}}) << 1 << u"nic"_s;
+}
+
+// The learned list's first entry "žádná" stands for no word: a dictionary word "žádná" is
+// drawn as not learned, and found once it is.
+void AnswerCheckTest::placeholderIsNoLearnedWord()
+{
+    QFETCH(QByteArray, dictionary);
+    QFETCH(int, direction);
+    QFETCH(QString, translation);
+    m_folder->writeDictionary("zadna", dictionary);
+    MessageRecorder recorder;
+    TrainerWindows trainer;
+    // "pes" at START, then "žádná"; from there the chooser keeps drawing "žádná".
+    trainer.form2.setChooser(sequence({1, 0, 0, direction}));
+    trainer.beginDrill("zadna");
+    QCOMPARE(trainer.shownWord()->text(), "pes");
+    answer(trainer, "kocka");
+    QCOMPARE(trainer.shownWord()->text(), u"žádná"_s);
+    QCOMPARE(trainer.label("Label19")->text(), "Nenalezeno");
+    QCOMPARE(trainer.learned()->items(), QStringList{u"žádná"_s});
+
+    answer(trainer, translation);
+    QCOMPARE(trainer.label("Label17")->text(), u"Správně"_s);
+    QCOMPARE(trainer.learned()->items(), (QStringList{u"žádná"_s, u"žádná"_s}));
+    QCOMPARE(trainer.label("Label16")->text(), "33%");
+    // Learned now: the draws that find it give way to the words not yet learned.
+    QCOMPARE(trainer.label("Label19")->text(), "Nenalezeno");
+    QVERIFY(trainer.shownWord()->text() != u"žádná"_s);
+    QCOMPARE(recorder.entries(), {});
 }
 
 void AnswerCheckTest::drawEndsWhenEveryWordIsLearned()
