@@ -241,6 +241,13 @@ void DictionaryWriter::writeBlock(QStringView language, const QStringList &words
     writeLine(terminatorLine);
 }
 
+void DictionaryWriter::writeRaw(QByteArrayView bytes)
+{
+    m_buffer += bytes;
+    if (m_buffer.size() >= chunkSize)
+        flushBuffer();
+}
+
 void DictionaryWriter::flushBuffer()
 {
     if (m_buffer.isEmpty())
