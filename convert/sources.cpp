@@ -122,13 +122,23 @@ public:
                 ++headerLines;
             }
         }
-        qsizetype firstEnd = Csv::firstRecordEnd(start);
+        // The separator is found from the first line that is not blank.
+        qsizetype firstBegin = 0;
+        for (;;) {
+            while (firstBegin < start.size() &&
+                   (start[firstBegin] == u'\r' || start[firstBegin] == u'\n'))
+                ++firstBegin;
+            if (firstBegin < start.size() || ended)
+                break;
+            readMore();
+        }
+        if (firstBegin == start.size())
+            throw AppError(ConvertTexts::emptyFile());
+        qsizetype firstEnd = Csv::firstRecordEnd(QStringView(start).mid(firstBegin));
         while (firstEnd < 0 && !ended) {
             readMore();
-            firstEnd = Csv::firstRecordEnd(start);
+            firstEnd = Csv::firstRecordEnd(QStringView(start).mid(firstBegin));
         }
-        if (start.trimmed().isEmpty() && ended)
-            throw AppError(ConvertTexts::emptyFile());
         QChar separator = options.separator;
         if (separator.isNull())
             separator = headers.separator;
@@ -136,7 +146,9 @@ public:
             separator = u'\t';
         if (separator.isNull())
             separator = Csv::detectSeparator(
-                QStringView(start).left(firstEnd < 0 ? start.size() : firstEnd));
+                QStringView(start)
+                    .mid(firstBegin)
+                    .left(firstEnd < 0 ? start.size() - firstBegin : firstEnd));
         if (separator.isNull())
             throw AppError(ConvertTexts::noSeparator());
         m_html = headers.html;
