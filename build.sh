@@ -111,7 +111,8 @@ bench)
     BUILD_TYPE=Release configure_and_build -DMEMORKA_BUILD_BENCHMARKS=ON
     echo "Cores: $(nproc)"
     failed=0
-    for benchmark in bench_reader bench_trainer bench_editorsave bench_editorload bench_startup; do
+    for benchmark in bench_reader bench_trainer bench_editorsave bench_editorload bench_convert \
+        bench_startup; do
         QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/$benchmark" --benchmark_color=false \
             || failed=1
     done

@@ -21,73 +21,103 @@ void Parser::endField()
 
 void Parser::endRecord()
 {
+    const qsizetype fields = m_record.fields.size();
     m_ready.push_back(std::move(m_record));
+    // Records of a file are as wide as each other: room for the next at once.
     m_record = Record();
+    m_record.fields.reserve(fields);
+    m_record.lines.reserve(fields);
     m_recordLength = 0;
 }
 
 void Parser::feed(QStringView text)
 {
-    for (const QChar character : text) {
-        const qsizetype line = m_line;
-        // Lines are counted for every character, inside quotes too: CR LF, LF and CR.
-        if (character == u'\n') {
-            if (!m_afterCr)
-                ++m_line;
-        } else if (character == u'\r') {
-            ++m_line;
-        }
-        m_afterCr = character == u'\r';
-        if (m_skipLineFeed) {
-            m_skipLineFeed = false;
-            if (character == u'\n')
+    const QChar *next = text.begin();
+    const QChar *const end = text.end();
+    while (next < end) {
+        // Most characters stand in a run of a field's own, taken at once: no line end, no
+        // separator (outside quotes) and no quote (inside them).
+        if (m_state == State::Unquoted || m_state == State::Quoted) {
+            const QChar stop = m_state == State::Unquoted ? m_separator : QChar(u'"');
+            const QChar *run = next;
+            while (run < end && *run != stop && *run != u'\r' && *run != u'\n')
+                ++run;
+            if (run > next) {
+                m_recordLength += run - next;
+                if (m_recordLength > maxRecordLength)
+                    throw AppError(
+                        ConvertTexts::lineTooLongToRead(m_record.lines.value(0, m_fieldLine)));
+                m_field.append(next, run - next);
+                m_afterCr = false;
+                m_skipLineFeed = false;
+                next = run;
                 continue;
+            }
         }
-        if (++m_recordLength > maxRecordLength)
-            throw AppError(ConvertTexts::lineTooLongToRead(m_record.lines.value(0, m_fieldLine)));
-        const bool lineEnd = character == u'\r' || character == u'\n';
-        switch (m_state) {
-        case State::FieldStart:
-            m_fieldLine = line;
-            if (character == u'"') {
-                m_state = State::Quoted;
-                m_quoteLine = line;
-                break;
-            }
-            m_state = State::Unquoted;
-            [[fallthrough]];
-        case State::Unquoted:
-            if (character == m_separator) {
-                endField();
-            } else if (lineEnd) {
-                endField();
-                endRecord();
-                m_skipLineFeed = character == u'\r';
-            } else {
-                m_field += character;
-            }
-            break;
-        case State::Quoted:
-            if (character == u'"')
-                m_state = State::QuoteInQuoted;
-            else
-                m_field += character;
-            break;
-        case State::QuoteInQuoted:
-            if (character == u'"') {
-                m_field += character;
-                m_state = State::Quoted;
-            } else if (character == m_separator) {
-                endField();
-            } else if (lineEnd) {
-                endField();
-                endRecord();
-                m_skipLineFeed = character == u'\r';
-            } else {
-                throw AppError(ConvertTexts::textAfterQuote(line, character));
-            }
+        step(*next++);
+    }
+}
+
+void Parser::step(QChar character)
+{
+    const qsizetype line = m_line;
+    // Lines are counted for every character, inside quotes too: CR LF, LF and CR.
+    if (character == u'\n') {
+        if (!m_afterCr)
+            ++m_line;
+    } else if (character == u'\r') {
+        ++m_line;
+    }
+    m_afterCr = character == u'\r';
+    if (m_skipLineFeed) {
+        m_skipLineFeed = false;
+        if (character == u'\n')
+            return;
+    }
+    if (++m_recordLength > maxRecordLength)
+        throw AppError(ConvertTexts::lineTooLongToRead(m_record.lines.value(0, m_fieldLine)));
+    const bool lineEnd = character == u'\r' || character == u'\n';
+    switch (m_state) {
+    case State::FieldStart:
+        m_fieldLine = line;
+        if (character == u'"') {
+            m_state = State::Quoted;
+            m_quoteLine = line;
             break;
         }
+        m_state = State::Unquoted;
+        [[fallthrough]];
+    case State::Unquoted:
+        if (character == m_separator) {
+            endField();
+        } else if (lineEnd) {
+            endField();
+            endRecord();
+            m_skipLineFeed = character == u'\r';
+        } else {
+            m_field += character;
+        }
+        break;
+    case State::Quoted:
+        if (character == u'"')
+            m_state = State::QuoteInQuoted;
+        else
+            m_field += character;
+        break;
+    case State::QuoteInQuoted:
+        if (character == u'"') {
+            m_field += character;
+            m_state = State::Quoted;
+        } else if (character == m_separator) {
+            endField();
+        } else if (lineEnd) {
+            endField();
+            endRecord();
+            m_skipLineFeed = character == u'\r';
+        } else {
+            throw AppError(ConvertTexts::textAfterQuote(line, character));
+        }
+        break;
     }
 }
 

@@ -41,6 +41,7 @@ public:
 
 private:
     enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
+    void step(QChar character);
     void endField();
     void endRecord();
 

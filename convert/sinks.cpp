@@ -45,6 +45,10 @@ public:
     {
         if (text.size() > maxLineLength)
             return maxLineLength;
+        // Nearly every text is sound: that is known without the save rules' details.
+        if (CodePage::indexOfUnencodable(text) < 0 && !text.contains(u'\r') &&
+            !text.contains(u'\n') && (!isWord || text != terminatorLine))
+            return std::nullopt;
         SaveRules::Dictionary dictionary;
         if (isWord)
             dictionary.firstWords.append(text.toString());
