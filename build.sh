@@ -32,7 +32,7 @@ if [ -z "${MEMORKA_WERROR:-}" ]; then
 fi
 
 # What each command installs, on top of the build packages (README, "What the commands install").
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
                 fonts-liberation fonts-dejavu-core)
 DEB_PACKAGES=(dpkg-dev file)   # cpack -G DEB
 CHECK_PACKAGES=(clang-format desktop-file-utils appstream lintian)
@@ -62,6 +62,16 @@ install_missing() {
     "${sudo[@]}" apt-get update -qq
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The test of memorka-convert downloads Debian's kwordquiz package for its KVTML examples
+# (apt-get download, no installation): apt must know the package, which a fresh machine's
+# apt may not yet. Without it the test is skipped and says why.
+know_test_data() {
+    apt-cache show kwordquiz >/dev/null 2>&1 && return 0
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq || echo "apt-get update failed: the kwordquiz examples are skipped"
 }
 
 configure() {
@@ -101,6 +111,7 @@ editor)
 test)
     # The benchmarks are built too, so that they keep compiling; they run with "bench".
     configure_and_build -DMEMORKA_BUILD_BENCHMARKS=ON
+    know_test_data
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR" --output-on-failure \
         --parallel "$(nproc)"
     ;;
@@ -120,6 +131,7 @@ bench)
     ;;
 sanitize)
     configure_and_build -DMEMORKA_SANITIZE=ON -DMEMORKA_BUILD_BENCHMARKS=OFF
+    know_test_data
     # Any report ends the test that made it, which fails.
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
