@@ -38,6 +38,7 @@ private slots:
     void intoDictionary();
     void refusals_data();
     void refusals();
+    void manyRefusalsAreListedThenCounted();
     void errors_data();
     void errors();
     void roundTrips_data();
@@ -569,6 +570,32 @@ void ConvertTest::refusals()
                          input)}));
     if (!skipped.isEmpty())
         QCOMPARE(readFile(output), dictionaryBytes(skipped));
+}
+
+void ConvertTest::manyRefusalsAreListedThenCounted()
+{
+    const WorkFolder folder;
+    QString text = u"pes;dog\r\n"_s;
+    for (int k = 0; k < 150; ++k)
+        text += u"tête %1;head\r\n"_s.arg(k);
+    writeFile(u"in.csv"_s, text.toUtf8());
+
+    const QStringList said =
+        convert({u"in.csv"_s, u"out.vcb"_s}).errors.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(said.size(), 102);
+    QCOMPARE(said.at(99), u"memorka-convert: in.csv: Znak „ê“ (U+00EA) na řádku 101 ve sloupci 1 "
+                          "nelze uložit v kódování Windows-1250."_s);
+    QCOMPARE(said.at(100),
+             u"memorka-convert: in.csv: Dalších dvojic, které výstup nemůže uložit: 50."_s);
+    QCOMPARE(said.at(101), u"memorka-convert: in.csv: Nic nebylo zapsáno: dvojic se slovy, která "
+                           "výstup nemůže uložit: 150 (volba --skip je vynechá)."_s);
+
+    const Conversion skipped = convert({u"--skip"_s, u"in.csv"_s, u"out.vcb"_s});
+    QCOMPARE(skipped.code, int(Convert::Converted));
+    QCOMPARE(skipped.errors.split(u'\n', Qt::SkipEmptyParts).last(),
+             u"memorka-convert: in.csv: Vynecháno dvojic, které výstup nemůže uložit: 150."_s);
+    QCOMPARE(readFile(u"out.vcb"_s),
+             dictionaryBytes(dictionary(firstDefault, secondDefault, {u"pes|dog"_s})));
 }
 
 void ConvertTest::errors_data()
