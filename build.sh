@@ -10,8 +10,9 @@
 #   ./build.sh bench    build in Release (build-release) and run the benchmarks, each judged
 #                       against its targets ("ratio ... PASS/FAIL"); fails if one is missed
 #   ./build.sh sanitize build with AddressSanitizer and UBSan (build-asan) and run the tests
-#   ./build.sh fuzz     build the dictionary fuzzer with clang (build-fuzz) and run it for
-#                       FUZZ_SECONDS (default 60); fails on any finding
+#   ./build.sh fuzz     build the fuzzers of the dictionary and of the converter with clang
+#                       (build-fuzz) and run each for FUZZ_SECONDS (default 60); fails on any
+#                       finding
 #
 # BUILD_DIR (default: build, or the folder named above) picks the build folder. With CI=true
 # (or MEMORKA_WERROR=ON) compiler warnings are errors.
@@ -141,16 +142,20 @@ sanitize)
 fuzz)
     CC=clang CXX=clang++ configure -DMEMORKA_FUZZ=ON -DBUILD_TESTING=OFF \
         -DMEMORKA_BUILD_BENCHMARKS=OFF
-    cmake --build "$BUILD_DIR" --target fuzz_dictionary
-    # New inputs go to a scratch corpus; the seeds in fuzz/corpus stay as they are.
+    cmake --build "$BUILD_DIR" --target fuzz_dictionary fuzz_convert
+    # New inputs go to a scratch corpus; the seeds in fuzz/ stay as they are. Each target
+    # runs for FUZZ_SECONDS.
     corpus=$(mktemp -d)
     trap 'rm -rf "$corpus"' EXIT
-    "$BUILD_DIR/fuzz/fuzz_dictionary" -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 \
-        -max_len=16384 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$BUILD_DIR/" \
-        "$corpus" fuzz/corpus
+    for target in dictionary:corpus convert:corpus-convert; do
+        mkdir -p "$corpus/${target%%:*}"
+        "$BUILD_DIR/fuzz/fuzz_${target%%:*}" -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 \
+            -max_len=16384 -rss_limit_mb=2048 -print_final_stats=1 \
+            -artifact_prefix="$BUILD_DIR/${target%%:*}-" "$corpus/${target%%:*}" "fuzz/${target#*:}"
+    done
     ;;
 *)
-    sed -n '2,17p' "$0" >&2
+    sed -n '2,18p' "$0" >&2
     exit 2
     ;;
 esac
