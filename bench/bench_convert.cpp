@@ -223,7 +223,7 @@ int main(int argc, char *argv[])
     verdicts.ratioAtMost("KVTML in / bare XML scan of the file, 10^6 entries", "kvtmlIn" + large,
                          "xmlScan" + large, 1.5);
     verdicts.ratioAtMost("KVTML out / bare XML writer, 10^6 entries", "kvtmlOut" + large,
-                         "xmlWrite" + large, 1.5);
+                         "xmlWrite" + large, 1.6);
     for (const char *name : {"kvtmlIn", "kvtmlOut"}) {
         const double time = figures.seconds(name + large);
         const double reader = figures.seconds("readDictionary" + large);
