@@ -44,6 +44,7 @@ private slots:
     void roundTrips_data();
     void roundTrips();
     void forceReplacesOnlyWithACompleteFile();
+    void helpNamesOptionsAndExitCodes();
 };
 
 namespace {
@@ -444,6 +445,8 @@ void ConvertTest::intoDictionary_data()
     QTest::addRow("KVTML, gzip, named .kvtml.gz")
         << u"in.kvtml.gz"_s << gzip(kvtml({u"cs"_s, u"en"_s}, {pair(u"kůň"_s, u"horse"_s)}))
         << QStringList() << dictionary(u"cs"_s, u"en"_s, {u"kůň|horse"_s});
+    QTest::addRow("CSV, gzip, Windows-1250: read twice")
+        << u"in.csv"_s << gzip(CodePage::encode(pets)) << QStringList() << petsDefault;
     QTest::addRow("--from for another extension")
         << u"in.dat"_s << utf8(pets) << QStringList{u"--from=csv"_s} << petsDefault;
 }
@@ -789,6 +792,24 @@ void ConvertTest::forceReplacesOnlyWithACompleteFile()
              int(Convert::Converted));
     QCOMPARE(folder.readDictionary(u"d"_s),
              dictionaryBytes(dictionary(firstDefault, secondDefault, {u"pes|dog"_s})));
+}
+
+void ConvertTest::helpNamesOptionsAndExitCodes()
+{
+    const Conversion help = convert({u"--help"_s});
+    QCOMPARE(help.code, int(Convert::Converted));
+    QCOMPARE(help.errors, QString());
+    QVERIFY(help.out.startsWith(u"Použití: memorka-convert [volby] VSTUP VÝSTUP\n"_s));
+    for (const QString &option : {u"--from"_s, u"--to"_s, u"--separator"_s, u"--columns"_s,
+                                  u"--header"_s, u"--skip"_s, u"--force"_s})
+        QVERIFY2(help.out.contains(option), qPrintable(option));
+    QVERIFY(help.out.contains(u"Návratové kódy: 0 převedeno, 1 slova"_s));
+
+    // A wrong command line says what is wrong, then the same help, on the error output.
+    const Conversion wrong = convert({u"--bogus"_s, u"a"_s, u"b"_s});
+    QCOMPARE(wrong.code, int(Convert::UsageError));
+    QCOMPARE(wrong.out, QString());
+    QCOMPARE(wrong.errors, u"memorka-convert: Neznámá volba „--bogus“.\n"_s + help.out);
 }
 
 QTEST_GUILESS_MAIN(ConvertTest)
