@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +43,31 @@ QString failureOf(const QString &program, const QStringList &arguments, const QS
     return u"%1 %2 (exit %3): %4"_s.arg(program, arguments.join(u' '))
         .arg(process.exitCode())
         .arg(errors.isEmpty() ? process.errorString() : errors);
+}
+// The paths of the elements and attributes that a KVTML file uses ("kvtml/entries/entry@id").
+QSet<QString> structureOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    QXmlStreamReader xml(&file);
+    QStringList open;
+    QSet<QString> paths;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            open.append(xml.name().toString());
+            const QString element = open.join(u'/');
+            paths.insert(element);
+            for (const QXmlStreamAttribute &attribute : xml.attributes())
+                paths.insert(element + u'@' + attribute.name().toString());
+        } else if (xml.isEndElement()) {
+            open.removeLast();
+        }
+    }
+    if (xml.hasError())
+        qFatal("%s is not well-formed: %s", qPrintable(path), qPrintable(xml.errorString()));
+    return paths;
 }
 } // namespace
 
@@ -126,8 +153,12 @@ void KWordQuizExamplesTest::convertedAndLoaded()
     if (!lastPair.isEmpty())
         QCOMPARE(first.at(pairs - 1) + u'|' + second.at(pairs - 1), lastPair);
 
-    // Out to KVTML and back: the same dictionary.
+    // Out to KVTML and back: the same dictionary. What is written uses only elements and
+    // attributes where KWordQuiz's own file has them.
     QCOMPARE(convert({output, u"again.kvtml"_s}).code, int(Convert::Converted));
+    const QSet<QString> kwordquiz = structureOf(input);
+    for (const QString &path : structureOf(u"again.kvtml"_s))
+        QVERIFY2(kwordquiz.contains(path), qPrintable(path + u" is not in "_s + example));
     QCOMPARE(convert({u"again.kvtml"_s, u"slovnik/again.vcb"_s}).code, int(Convert::Converted));
     QCOMPARE(folder.readDictionary(u"again"_s), folder.readDictionary(example));
 }
