@@ -294,6 +294,13 @@ void DictionaryWriter::writeBlock(QStringView language, const QStringList &words
     writeLine(terminatorLine);
 }
 
+void DictionaryWriter::writeRaw(QByteArrayView bytes)
+{
+    m_buffer += bytes;
+    if (m_buffer.size() >= chunkSize)
+        flushBuffer();
+}
+
 void DictionaryWriter::flushBuffer()
 {
     const char *data = m_buffer.constData();

@@ -89,6 +89,10 @@ public:
     // A block: the language name, its words one a line, and the terminator.
     void writeBlock(QStringView language, const QStringList &words);
 
+    // Bytes as they are, through the same replace-when-complete path: the lines of a block
+    // that were encoded and checked before (see SaveRules), or a file of another format.
+    void writeRaw(QByteArrayView bytes);
+
     void close();
 
 private:

@@ -97,4 +97,10 @@ QString lineOffence(QStringView line)
     return found ? message(line, *found, QString()) : QString();
 }
 
+QString textOffence(QStringView text, bool isWord, const QString &place)
+{
+    const std::optional<Found> found = findInLine(text, isWord);
+    return found ? message(text, *found, place) : QString();
+}
+
 } // namespace SaveRules

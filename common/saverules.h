@@ -41,4 +41,10 @@ std::optional<Offence> firstOffence(const Dictionary &dictionary);
 // of the first offence without its full stop, or an empty string.
 QString lineOffence(QStringView line);
 
+// The same rules for a text whose place the caller names in the messages' words (for
+// instance "na řádku 5 ve sloupci 2" of another program's file): the text of the first
+// offence without its full stop, or an empty string. A word may not be "---"; a language
+// name may.
+QString textOffence(QStringView text, bool isWord, const QString &place);
+
 } // namespace SaveRules
