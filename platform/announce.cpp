@@ -1,0 +1,102 @@
+#include "platform/announce.h"
+
+#include <QAccessible>
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace Platform {
+
+namespace {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+constexpr bool hasAnnouncements = true;
+
+void sendAnnouncement(QWidget *control, const QString &text)
+{
+    QAccessibleAnnouncementEvent event(control, text);
+    QAccessible::updateAccessibility(&event);
+}
+#else
+constexpr bool hasAnnouncements = false;
+
+void sendAnnouncement(QWidget *, const QString &) {}
+#endif
+
+// Removes an announcement kept as a control's description when the focus leaves it.
+class DescriptionKeeper : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    void keep(QWidget *control, const QString &text)
+    {
+        if (m_control && m_control != control)
+            m_control->setAccessibleDescription(QString());
+        if (m_control != control) {
+            m_control = control;
+            control->installEventFilter(this);
+        }
+        // From empty, so that the change is told also when the same text comes again.
+        control->setAccessibleDescription(QString());
+        control->setAccessibleDescription(text);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut && watched == m_control) {
+            m_control->removeEventFilter(this);
+            m_control->setAccessibleDescription(QString());
+            m_control = nullptr;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_control;
+};
+
+// One for each window, which owns it.
+DescriptionKeeper &keeper(QWidget *control)
+{
+    QWidget *window = control->window();
+    auto *found = window->findChild<DescriptionKeeper *>(QString(), Qt::FindDirectChildrenOnly);
+    return found ? *found : *new DescriptionKeeper(window);
+}
+
+QWidget *focusedControl(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    return window->focusWidget() ? window->focusWidget() : window;
+}
+} // namespace
+
+void focusAndAnnounce(QWidget *control, const QString &text)
+{
+    if (hasAnnouncements) {
+        // After the focus, which would cut the announcement short.
+        control->setFocus();
+        sendAnnouncement(control, text);
+        return;
+    }
+    // Before the focus arrives, so that the control is read with it.
+    keeper(control).keep(control, text);
+    control->setFocus();
+}
+
+void announce(QWidget *widget, const QString &text)
+{
+    QWidget *control = focusedControl(widget);
+    if (hasAnnouncements)
+        sendAnnouncement(control, text);
+    else
+        keeper(control).keep(control, text);
+}
+
+} // namespace Platform
+
+#include "announce.moc"

@@ -1,0 +1,20 @@
+#pragma once
+
+class QString;
+class QWidget;
+
+namespace Platform {
+
+// What a screen reader says of a change that a sighted user sees at a glance, without the
+// focus going anywhere it would not go anyway. Where Qt has announcements (6.8 on), they
+// carry the text. Before that, the text is the description of the control with the focus,
+// which a screen reader reads with the control as the focus reaches it; it is removed
+// again as the focus leaves, so that it is never read out of date.
+
+// Gives `control` the focus and has the text said with it.
+void focusAndAnnounce(QWidget *control, const QString &text);
+
+// Has the text said where the focus is in the window of `widget`.
+void announce(QWidget *widget, const QString &text);
+
+} // namespace Platform
