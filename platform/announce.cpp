@@ -68,6 +68,20 @@ DescriptionKeeper &keeper(QWidget *control)
     return found ? *found : *new DescriptionKeeper(window);
 }
 
+void tellScreenReader(QWidget *control, const QString &text)
+{
+    if (hasAnnouncements)
+        sendAnnouncement(control, text);
+    else
+        keeper(control).keep(control, text);
+}
+
+AnnouncementSink &sink()
+{
+    static AnnouncementSink value = tellScreenReader;
+    return value;
+}
+
 QWidget *focusedControl(QWidget *widget)
 {
     QWidget *window = widget->window();
@@ -80,21 +94,24 @@ void focusAndAnnounce(QWidget *control, const QString &text)
     if (hasAnnouncements) {
         // After the focus, which would cut the announcement short.
         control->setFocus();
-        sendAnnouncement(control, text);
+        sink()(control, text);
         return;
     }
     // Before the focus arrives, so that the control is read with it.
-    keeper(control).keep(control, text);
+    sink()(control, text);
     control->setFocus();
 }
 
 void announce(QWidget *widget, const QString &text)
 {
-    QWidget *control = focusedControl(widget);
-    if (hasAnnouncements)
-        sendAnnouncement(control, text);
-    else
-        keeper(control).keep(control, text);
+    sink()(focusedControl(widget), text);
+}
+
+AnnouncementSink setAnnouncementSink(AnnouncementSink newSink)
+{
+    AnnouncementSink previous = std::move(sink());
+    sink() = newSink ? std::move(newSink) : AnnouncementSink(tellScreenReader);
+    return previous;
 }
 
 } // namespace Platform

@@ -1,6 +1,9 @@
 #pragma once
 
-class QString;
+#include <QString>
+
+#include <functional>
+
 class QWidget;
 
 namespace Platform {
@@ -16,5 +19,10 @@ void focusAndAnnounce(QWidget *control, const QString &text);
 
 // Has the text said where the focus is in the window of `widget`.
 void announce(QWidget *widget, const QString &text);
+
+// Where the texts go, with the control they are told at. By default to the screen reader as
+// above; tests put a recorder here.
+using AnnouncementSink = std::function<void(QWidget *control, const QString &text)>;
+AnnouncementSink setAnnouncementSink(AnnouncementSink sink);
 
 } // namespace Platform
