@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -24,7 +25,13 @@ constexpr bool hasAnnouncements = false;
 void sendAnnouncement(QWidget *, const QString &) {}
 #endif
 
-// Removes an announcement kept as a control's description when the focus leaves it.
+bool leavesTheWindow(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+// Removes an announcement kept as a control's description when the focus moves on from it
+// in its window.
 class DescriptionKeeper : public QObject
 {
     Q_OBJECT
@@ -48,7 +55,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusOut && watched == m_control) {
+        // Another window (a message box) leaves the text in place: it is still true when
+        // the focus comes back.
+        if (event->type() == QEvent::FocusOut && watched == m_control &&
+            !leavesTheWindow(static_cast<QFocusEvent *>(event)->reason())) {
             m_control->removeEventFilter(this);
             m_control->setAccessibleDescription(QString());
             m_control = nullptr;

@@ -12,7 +12,7 @@ namespace Platform {
 // focus going anywhere it would not go anyway. Where Qt has announcements (6.8 on), they
 // carry the text. Before that, the text is the description of the control with the focus,
 // which a screen reader reads with the control as the focus reaches it; it is removed
-// again as the focus leaves, so that it is never read out of date.
+// again as the focus moves on in the window, so that it is never read out of date.
 
 // Gives `control` the focus and has the text said with it.
 void focusAndAnnounce(QWidget *control, const QString &text);
