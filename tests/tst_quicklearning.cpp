@@ -32,6 +32,7 @@ private slots:
     void longShownWordStaysInItsRoom_data();
     void longShownWordStaysInItsRoom();
     void tellsAScreenReader();
+    void tellsTheLastVerdictBeforeExhaustion();
     void newestCorrectionInView();
 
 private:
@@ -299,6 +300,31 @@ void QuickLearningTest::tellsAScreenReader()
     QCOMPARE(trainer.label("Label17")->text(), u"Nepřeloženo"_s);
     QCOMPARE(trainer.shownWord()->text(), u"---"_s);
     QVERIFY(trainer.answer()->toolTip().isEmpty());
+}
+
+// The answer that exhausts the vocabulary is told without a next word, before the message.
+void QuickLearningTest::tellsTheLastVerdictBeforeExhaustion()
+{
+    m_folder->writeDictionary(
+        "jedno", dictionaryBytes({u"cz"_s, u"pes"_s, u"---"_s, u"en"_s, u"dog"_s, u"---"_s}));
+    TrainerWindows trainer;
+    trainer.form2.setChooser(sequence({0, 0}));
+    AnnouncementRecorder announcements;
+    QStringList toldAtMessage;
+    Platform::setMessageSink(
+        [&](Platform::MessageKind, const QString &) { toldAtMessage = announcements.texts(); });
+    trainer.beginDrill("jedno");
+    for (int round = 0; round < 2; ++round) {
+        trainer.answer()->setText(u"dog"_s);
+        trainer.ok()->click();
+    }
+    m_recorder.reset(); // the program's sink back, then a fresh recorder for cleanup()
+    m_recorder = std::make_unique<MessageRecorder>();
+    const QStringList expected{u"Slovo: pes"_s, u"Správně. Slovo: pes"_s, u"Správně"_s};
+    QCOMPARE(toldAtMessage, expected);
+    QCOMPARE(announcements.texts(), expected);
+    QVERIFY(!trainer.ok()->isEnabled());
+    QCOMPARE(trainer.form2.focusWidget(), trainer.answer());
 }
 
 // Once the wrong-answer list holds more than it shows, each answer brings its newest

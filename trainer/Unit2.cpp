@@ -183,12 +183,11 @@ void TForm2::Button3Click()
 
     // 6. Exhaustion. Words kept from an earlier drill or dictionary can take the learned
     // list past the dictionary's size, so the test is "at least".
-    const QString said = verdict == Verdict::Right ? QString() : correction;
     const bool exhausted = m_learned->count() - 1 >= C;
     if (exhausted) {
         // The focus in the answer field before OK goes grey, so that it does not pass on.
         Platform::focusAndAnnounce(ui->Edit1,
-                                   DrillSpeech::afterAnswer(verdict, said, std::nullopt));
+                                   DrillSpeech::afterAnswer(verdict, correction, std::nullopt));
         ui->Button3->setEnabled(false);
         ui->Button4->setEnabled(false);
         ui->Button2->setEnabled(true);
@@ -201,8 +200,8 @@ void TForm2::Button3Click()
     if (exhausted)
         ui->Edit1->setFocus();
     else
-        Platform::focusAndAnnounce(ui->Edit1,
-                                   DrillSpeech::afterAnswer(verdict, said, ui->Label2->text()));
+        Platform::focusAndAnnounce(
+            ui->Edit1, DrillSpeech::afterAnswer(verdict, correction, ui->Label2->text()));
     ui->Edit1->clear();
 }
 

@@ -14,7 +14,7 @@ QString afterAnswer(AnswerCheck::Verdict verdict, const QString &correction,
 {
     // Each part a sentence of its own, so that speech pauses between them.
     QStringList parts{AnswerCheck::verdictText(verdict)};
-    if (!correction.isEmpty())
+    if (verdict != AnswerCheck::Verdict::Right)
         parts.append(correction);
     if (word)
         parts.append(nextWord(*word));

@@ -13,8 +13,9 @@ namespace DrillSpeech {
 // The word to translate, as the window labels it.
 QString nextWord(const QString &word);
 
-// The verdict, the correction that the wrong-answer list gained by it (empty for a right
-// answer), and the next word, which is none once the vocabulary is exhausted.
+// The verdict; for a wrong or empty answer the correction, the line of the wrong-answer list
+// that gives the expected word; and the next word, which is none once the vocabulary is
+// exhausted.
 QString afterAnswer(AnswerCheck::Verdict verdict, const QString &correction,
                     const std::optional<QString> &word);
 
