@@ -90,7 +90,8 @@ class Processes:
                        "<allow own='*'/></policy></busconfig>"
                        % self.folder)
         bus = self.start(["dbus-daemon", "--config-file", config, "--nofork",
-                          "--print-address=1"], stdout=subprocess.PIPE, text=True)
+                          "--print-address=1"], stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                    stderr=subprocess.DEVNULL)
@@ -222,63 +223,66 @@ class Drill:
     def type_answer(self, text):
         field = self.showing("text", "Překlad :")
         self.Atspi.EditableText.set_text_contents(field, text)
-        self.listener.wait_until(
-            lambda: self.Atspi.Text.get_text(field, 0, -1) == text, "the answer %r in the field" % text)
+        self.listener.wait_until(lambda: self.Atspi.Text.get_text(field, 0, -1) == text,
+                                 "the answer %r in the field" % text)
 
-    def press(self, button, expected, what):
-        """Presses the button by keyboard and checks that the expected text is told."""
+    def press(self, button, what):
+        """Presses the button by keyboard and waits for what is told; returns the events
+        since the press."""
         self.tab_to(button)
         since = len(self.listener.events)
         self.key(0x20)  # Space
         try:
             self.listener.wait_until(lambda: self.listener.told(since), "speech " + what)
         except AssertionError:
-            pass
+            pass  # reported below, with what arrived instead
         self.listener.pump(0.5)  # anything told twice or late
+        return since
+
+    def check(self, since, expected, what, in_field=True):
+        """Exactly `expected` was told since event `since`: in the answer field, where the
+        focus has returned first (which would otherwise cut an announcement short)."""
         told = self.listener.told(since)
         events = self.listener.events[since:]
         if told != [expected]:
-            self.failures.append("%s: told %r, expected %r" % (what, told, expected))
-            print("FAIL  %s: told %r, expected %r\n      events %r" % (what, told, expected,
-                                                                      events))
-            return
-        if self.listener.announcements and expected != "Zkoušení zastaveno":
-            # The focus first, which would otherwise cut the announcement short.
+            self.fail("%s: told %r, expected %r\n      events %r" % (what, told, expected,
+                                                                   events))
+            return False
+        if in_field:
+            last = "announcement" if self.listener.announcements else "focus"
             kinds = [(e[0], e[2]) for e in events if e[0] in ("focus", "announcement")]
-            if kinds[-2:] != [("focus", "Překlad :"), ("announcement", "Překlad :")]:
-                self.failures.append("%s: order %r" % (what, kinds))
-                print("FAIL  %s: the announcement does not follow the focus: %r" % (what,
-                                                                                   kinds))
-                return
+            wanted = [("focus", "Překlad :")] + \
+                ([("announcement", "Překlad :")] if self.listener.announcements else [])
+            if kinds[-len(wanted):] != wanted or kinds[-1][0] != last:
+                self.fail("%s: not told in the answer field after its focus: %r" % (what,
+                                                                                  kinds))
+                return False
         print("PASS  %s: %r" % (what, told[0]))
+        return True
 
-    def answer(self, typed, expected_verdict, translation, what):
+    def fail(self, message):
+        self.failures.append(message)
+        print("FAIL  " + message)
+
+    def start(self, what):
+        since = self.press("START", what)
+        self.check(since, "Slovo: " + self.shown_word(), what)
+
+    def answer(self, typed, verdict, translation, what):
+        """Answers the shown word; told are the verdict, for a wrong or empty answer the
+        correction as the wrong-answer list gives it, and the next word."""
         shown = self.shown_word()
         self.type_answer(typed)
-        correction = "" if expected_verdict == "Správně" else \
-            "Správně má být: " + translation[shown] + ". "
-        # The next word is known only once it is drawn: the label is read afterwards.
-        self.tab_to("OK")
-        since = len(self.listener.events)
-        self.key(0x20)
-        self.listener.wait_until(lambda: self.listener.told(since), "speech " + what)
-        self.listener.pump(0.5)
-        expected = "%s. %sSlovo: %s" % (expected_verdict, correction, self.shown_word())
-        told = self.listener.told(since)
-        if told != [expected]:
-            self.failures.append("%s: told %r, expected %r" % (what, told, expected))
-            print("FAIL  %s: told %r, expected %r\n      events %r" % (
-                what, told, expected, self.listener.events[since:]))
-            return
-        if correction:
+        since = self.press("OK", what)
+        correction = "Správně má být: %s. " % translation[shown] if verdict != "Správně" else ""
+        # The next word is known once it is drawn: the label is read afterwards.
+        expected = "%s. %sSlovo: %s" % (verdict, correction, self.shown_word())
+        if self.check(since, expected, what) and correction:
             wrong = self.showing("list", "Špatná a nebo nepřeložená slova")
             last = wrong.get_child_at_index(wrong.get_child_count() - 1).get_name()
             if last + ". " != correction:
-                self.failures.append("%s: the list ends in %r" % (what, last))
-                print("FAIL  %s: the correction %r is not the list's %r" % (what, correction,
-                                                                           last))
-                return
-        print("PASS  %s: %r" % (what, told[0]))
+                self.fail("%s: the correction %r is not the list's %r" % (what, correction,
+                                                                         last))
 
 
 def run(trainer, announcements, folder):
@@ -322,21 +326,12 @@ def run(trainer, announcements, folder):
         listener.wait_until(lambda: drill.focused_name() == "Ukončit", "the drill window")
 
         lesson = translations(LESSON)
-        drill.tab_to("START")
-        since = len(listener.events)
-        drill.key(0x20)
-        listener.wait_until(lambda: listener.told(since), "speech after START")
-        listener.pump(0.5)
-        expected = "Slovo: " + drill.shown_word()
-        if listener.told(since) != [expected]:
-            drill.failures.append("START: told %r" % listener.told(since))
-            print("FAIL  START: told %r, expected %r" % (listener.told(since), expected))
-        else:
-            print("PASS  START: %r" % expected)
+        drill.start("START")
         drill.answer(lesson[drill.shown_word()], "Správně", lesson, "a right answer")
         drill.answer("x", "Špatně", lesson, "a wrong answer")
         drill.answer("", "Nepřeloženo", lesson, "an empty answer")
-        drill.press("STOP", "Zkoušení zastaveno", "STOP")
+        # Told where the focus goes as STOP turns grey.
+        drill.check(drill.press("STOP", "STOP"), "Zkoušení zastaveno", "STOP", in_field=False)
 
         # The same word and verdict again and again: each time told anew.
         drill.tab_to("Ukončit")
@@ -351,7 +346,7 @@ def run(trainer, announcements, folder):
         drill.key(0x20)
         listener.wait_until(lambda: drill.focused_name() == "Ukončit", "the drill window")
         same = translations(SAME)
-        drill.press("START", "Slovo: taxi", "START on taxi")
+        drill.start("START on taxi")
         for round in (1, 2):
             drill.answer("", "Nepřeloženo", same, "an empty answer to taxi, %d" % round)
         for round in (1, 2):
@@ -365,6 +360,7 @@ def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
+
     def out_of_time(signum, frame):
         raise TimeoutError("the drill took too long")
 
