@@ -274,7 +274,9 @@ class Drill:
         shown = self.shown_word()
         self.type_answer(typed)
         since = self.press("OK", what)
-        correction = "Správně má být: %s. " % translation[shown] if verdict != "Správně" else ""
+        correction = ""
+        if verdict != "Správně":
+            correction = "Správně má být: %s. " % translation[shown]
         # The next word is known once it is drawn: the label is read afterwards.
         expected = "%s. %sSlovo: %s" % (verdict, correction, self.shown_word())
         if self.check(since, expected, what) and correction:
