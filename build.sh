@@ -37,13 +37,16 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev 
                 fonts-liberation fonts-dejavu-core)
 DEB_PACKAGES=(dpkg-dev file)   # cpack -G DEB
 CHECK_PACKAGES=(clang-format desktop-file-utils appstream lintian)
+# The drill as a screen reader hears it: a virtual X server with a window manager, D-Bus,
+# the accessibility bus and its Python bindings.
+SPEECH_PACKAGES=(xvfb openbox dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0)
 BENCH_PACKAGES=(libbenchmark-dev)
 STARTUP_PACKAGES=(xvfb libxcb1-dev) # the start-up benchmark: a virtual X server, watched over xcb
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 case "${1:-run}" in
 build) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}") ;;
 test) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
-                "${BENCH_PACKAGES[@]}") ;;
+                "${BENCH_PACKAGES[@]}" "${SPEECH_PACKAGES[@]}") ;;
 sanitize) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${CHECK_PACKAGES[@]}") ;;
 bench) PACKAGES=("${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${STARTUP_PACKAGES[@]}") ;;
 fuzz) PACKAGES=("${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}") ;;

@@ -97,6 +97,36 @@ bool ListBox::isEntryCut(int row) const
     return visualRect(index).left() + width > viewport()->width();
 }
 
+void ListBox::showLastEntry()
+{
+    if (m_layoutPending)
+        m_lastEntryWanted = true;
+    else
+        scrollToBottom();
+}
+
+void ListBox::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    m_layoutPending = true;
+    QListView::rowsInserted(parent, start, end);
+}
+
+void ListBox::reset()
+{
+    m_layoutPending = true;
+    QListView::reset();
+}
+
+void ListBox::doItemsLayout()
+{
+    QListView::doItemsLayout();
+    m_layoutPending = false;
+    if (m_lastEntryWanted) {
+        m_lastEntryWanted = false;
+        scrollToBottom();
+    }
+}
+
 bool ListBox::viewportEvent(QEvent *event)
 {
     if (event->type() != QEvent::ToolTip)

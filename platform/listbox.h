@@ -61,12 +61,23 @@ public:
     // The entry in that row runs past the right edge of the list and is cut there.
     bool isEntryCut(int row) const;
 
+    // Scrolls to the last entry, once the entries appended meanwhile are laid out: the list
+    // lays itself out when it is next shown, not at every append.
+    void showLastEntry();
+
+    void reset() override;
+    void doItemsLayout() override;
+
 protected:
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+
     // A cut entry shows its whole text as its tool tip, worked out when it is asked for.
     bool viewportEvent(QEvent *event) override;
 
 private:
     ListBoxModel *m_model;
+    bool m_layoutPending = false;
+    bool m_lastEntryWanted = false;
 };
 
 // Appends entries to a list box. They reach the list together in finish(), since the view
