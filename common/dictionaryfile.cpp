@@ -5,14 +5,8 @@
 #include "common/saverules.h"
 #include "common/texts.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // How much is read or written at a time. The fuzzer's build makes it small, so that short
 // inputs already cross its ends.
@@ -24,26 +18,13 @@ namespace {
 constexpr qsizetype chunkSize = MEMORKA_FILE_CHUNK;
 constexpr char endOfFile = 0x1a;
 
-bool folderOfPathMissing(const QString &path)
-{
-    return !QFileInfo(QFileInfo(path).absolutePath()).isDir();
-}
-
-// The path as the system calls take it. A NUL would end it there, and the file of the cut
-// name would be read or written instead.
-QByteArray nativePath(const QString &path)
+// The path as the file system is given it. A NUL would end it there, and the file of the
+// cut name would be read or written instead.
+const QString &checkedPath(const QString &path)
 {
     if (path.contains(QChar(u'\0')))
-        throwFileError(EINVAL);
-    return QFile::encodeName(path);
-}
-
-// The path leads, after symlinks, to a folder, pipe, device or socket. A path that leads
-// nowhere is left to the open or create that follows, which reports it.
-bool leadsToOtherThanRegularFile(const QByteArray &nativePath)
-{
-    struct stat status;
-    return ::stat(nativePath.constData(), &status) == 0 && !S_ISREG(status.st_mode);
+        throwInvalidFilename();
+    return path;
 }
 
 QString decodeLine(const char *data, qsizetype length)
@@ -65,55 +46,12 @@ QString dictionaryPath(const QString &name)
 }
 
 DictionaryReader::DictionaryReader(const QString &path)
-{
-    const QByteArray native = nativePath(path);
-    // Opening a pipe waits for a writer, and opening a device may act on it: neither is
-    // opened at all.
-    if (leadsToOtherThanRegularFile(native))
-        throwNotARegularFile();
-    // Should the path change into one since, opening does not wait, and the type of what
-    // was opened is checked again.
-    do {
-        m_fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (m_fd < 0 && errno == EINTR);
-    if (m_fd < 0) {
-        const int error = errno;
-        throwFileError(error, error == ENOENT && folderOfPathMissing(path));
-    }
-    struct stat status;
-    if (::fstat(m_fd, &status) != 0) {
-        const int error = errno;
-        closeQuietly();
-        throwFileError(error);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        closeQuietly();
-        throwNotARegularFile();
-    }
-    // Reads of a regular file wait as any other file's.
-    const int flags = ::fcntl(m_fd, F_GETFL);
-    if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        const int error = errno;
-        closeQuietly();
-        throwFileError(error);
-    }
-}
-
-DictionaryReader::~DictionaryReader()
-{
-    closeQuietly();
-}
-
-void DictionaryReader::closeQuietly()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
-}
+    : m_file(checkedPath(path))
+{}
 
 bool DictionaryReader::fill()
 {
-    if (m_dataEnded || m_fd < 0)
+    if (m_dataEnded)
         return false;
     if (m_pos > 0) {
         m_buffer.remove(0, m_pos);
@@ -121,16 +59,14 @@ bool DictionaryReader::fill()
     }
     const qsizetype old = m_buffer.size();
     m_buffer.resize(old + chunkSize);
-    ssize_t count;
-    do {
-        count = ::read(m_fd, m_buffer.data() + old, size_t(chunkSize));
-    } while (count < 0 && errno == EINTR);
-    if (count < 0) {
-        const int error = errno;
+    qint64 count = 0;
+    try {
+        count = m_file.read(m_buffer.data() + old, chunkSize);
+    } catch (...) {
         m_buffer.resize(old);
-        throwFileError(error);
+        throw;
     }
-    m_buffer.resize(old + count);
+    m_buffer.resize(old + qsizetype(count));
     if (count == 0) {
         m_dataEnded = true;
         return false;
@@ -192,30 +128,13 @@ QString DictionaryReader::readBlockLine()
 
 void DictionaryReader::close()
 {
-    const int fd = m_fd;
-    m_fd = -1;
-    if (fd >= 0 && ::close(fd) != 0)
-        throwFileError(errno);
+    m_dataEnded = true;
+    m_file.close();
 }
 
 DictionaryWriter::DictionaryWriter(const QString &path)
-    : m_file(path)
-    , m_nativePath(nativePath(path))
-{
-    // Replacing a device, pipe or socket with a file would take it away from everyone
-    // else: such a node is left alone.
-    if (leadsToOtherThanRegularFile(m_nativePath))
-        throwNotARegularFile();
-    errno = 0;
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const int error = errno;
-        if (QFileInfo(path).isDir()) // refused before any system call
-            throwFileError(EISDIR);
-        if (error == ENOENT || error == 0)
-            throwFileError(ENOENT, true);
-        throwFileError(error);
-    }
-}
+    : m_file(checkedPath(path))
+{}
 
 void DictionaryWriter::writeLine(QStringView text)
 {
@@ -245,30 +164,12 @@ void DictionaryWriter::flushBuffer()
 {
     if (m_buffer.isEmpty())
         return;
-    errno = 0;
-    if (m_file.write(m_buffer) != m_buffer.size())
-        fail();
+    m_file.write(m_buffer.constData(), m_buffer.size());
     m_buffer.clear();
 }
 
 void DictionaryWriter::close()
 {
     flushBuffer();
-    // The new file replaces whatever the name leads to by then: look again just before.
-    if (leadsToOtherThanRegularFile(m_nativePath)) {
-        m_file.cancelWriting();
-        throwNotARegularFile();
-    }
-    errno = 0;
-    if (!m_file.commit())
-        fail();
-}
-
-void DictionaryWriter::fail()
-{
-    const int error = errno;
-    m_file.cancelWriting();
-    if (error != 0)
-        throwFileError(error);
-    throw FileError(m_file.errorString());
+    m_file.commit();
 }

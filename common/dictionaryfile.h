@@ -1,7 +1,8 @@
 #pragma once
 
+#include "common/filesystem.h"
+
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -27,7 +28,6 @@ public:
     // Opens the existing file for reading. A path that leads to anything but a regular file
     // (a folder, pipe, device or socket) is refused at once, and so is a path with a NUL.
     explicit DictionaryReader(const QString &path);
-    ~DictionaryReader();
     DictionaryReader(const DictionaryReader &) = delete;
     DictionaryReader &operator=(const DictionaryReader &) = delete;
 
@@ -55,9 +55,8 @@ private:
     QString readBlockLine();
     bool fill();
     QString checkedLength(QString line) const;
-    void closeQuietly();
 
-    int m_fd = -1;
+    FileSystem::InputFile m_file;
     qsizetype m_lineNumber = 0;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
@@ -88,9 +87,7 @@ public:
 
 private:
     void flushBuffer();
-    [[noreturn]] void fail();
 
-    QSaveFile m_file;
-    QByteArray m_nativePath;
+    FileSystem::ReplacingFile m_file;
     QByteArray m_buffer;
 };
