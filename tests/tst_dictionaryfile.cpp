@@ -3,6 +3,7 @@
 #include "common/dictionaryfile.h"
 #include "common/fileerror.h"
 #include "tests/testsupport.h"
+#include "tests/testsystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,6 @@
 #include <QTest>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +32,8 @@ private slots:
     void createInMissingFolderFails();
     void errorTexts_data();
     void errorTexts();
+    void windowsErrorTexts_data();
+    void windowsErrorTexts();
     void firstUnencodable_data();
     void firstUnencodable();
     void codePageAgreesWithTheSystemConverter();
@@ -50,25 +51,6 @@ QStringList readAll(const QString &path)
     return lines;
 }
 
-// How far the process has read the file at `path` through its open descriptor, or -1.
-qint64 readOffset(const QString &path)
-{
-    const QString target = QFileInfo(path).canonicalFilePath();
-    const QDir descriptors(QStringLiteral("/proc/self/fd"));
-    const QStringList entries =
-        descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &fd : entries) {
-        if (QFileInfo(descriptors.filePath(fd)).canonicalFilePath() != target)
-            continue;
-        QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
-        if (!info.open(QIODevice::ReadOnly))
-            return -1;
-        for (const QByteArray &line : info.readAll().split('\n'))
-            if (line.startsWith("pos:"))
-                return line.mid(4).trimmed().toLongLong();
-    }
-    return -1;
-}
 } // namespace
 
 void DictionaryFileTest::readsLines_data()
@@ -166,7 +148,7 @@ void DictionaryFileTest::overlongLineEndsTheRead()
         QCOMPARE(error.text(),
                  u"Slovník nelze načíst: řádek %1 má více než 10000 znaků"_s.arg(line));
     }
-    const qint64 offset = readOffset(QStringLiteral("slovnik/d.vcb"));
+    const qint64 offset = TestSystem::readOffset(QStringLiteral("slovnik/d.vcb"));
     QVERIFY2(offset >= 0, "the reader's file is not open");
     QVERIFY2(offset <= start.size() + 2 * maxLineLength + 128 * 1024,
              qPrintable(QString::number(offset)));
@@ -295,6 +277,31 @@ void DictionaryFileTest::errorTexts()
     QFETCH(int, error);
     QFETCH(QString, text);
     QCOMPARE(fileErrorText(error), text);
+}
+
+void DictionaryFileTest::windowsErrorTexts_data()
+{
+    QTest::addColumn<uint>("code");
+    QTest::addColumn<QString>("text");
+
+    QTest::addRow("file not found") << 2u << "File not found";
+    QTest::addRow("path not found") << 3u << "Invalid filename";
+    QTest::addRow("too many open files") << 4u << "Too many open files";
+    QTest::addRow("access denied") << 5u << "File access denied";
+    QTest::addRow("sharing violation") << 32u << "I/O error 32";
+    QTest::addRow("lock violation") << 33u << "I/O error 33";
+    QTest::addRow("disk full") << 112u << "Disk full";
+    QTest::addRow("handle disk full") << 39u << "Disk full";
+    QTest::addRow("invalid name") << 123u << "Invalid filename";
+    QTest::addRow("name too long") << 206u << "Invalid filename";
+    QTest::addRow("write protected") << 19u << "I/O error 19";
+}
+
+void DictionaryFileTest::windowsErrorTexts()
+{
+    QFETCH(uint, code);
+    QFETCH(QString, text);
+    QCOMPARE(windowsFileErrorText(code), text);
 }
 
 void DictionaryFileTest::firstUnencodable_data()

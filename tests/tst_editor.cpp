@@ -4,6 +4,7 @@
 #include "platform/memo.h"
 #include "tests/editorfixture.h"
 #include "tests/testsupport.h"
+#include "tests/testsystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,41 +25,10 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include <cerrno>
-#include <csignal>
 #include <iterator>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
-
-// Lets the process write files of at most `bytes` bytes. A longer write raises SIGXFSZ,
-// which the editor's start-up ignores, so that the write fails with EFBIG.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        m_active = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_previous); }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_previous{};
-    bool m_active = false;
-};
-
-bool signalIgnored(int number)
-{
-    struct sigaction action = {};
-    return ::sigaction(number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
-}
 
 // The controls that Tab reaches one after the other, starting at `first`.
 QList<QWidget *> tabOrder(QWidget *first, qsizetype count)
@@ -79,7 +49,7 @@ QString savedMessage(const QString &name)
 
 QByteArray sampleDictionary()
 {
-    QFile file(QStringLiteral(MEMORKA_SOURCE_DIR "/sample/slovnik/lekce1.vcb"));
+    QFile file(QStringLiteral(":/sample/slovnik/lekce1.vcb"));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read the sample dictionary");
     return file.readAll();
@@ -689,11 +659,13 @@ void TestEditor::saveFailureKeepsOldFile()
     const QStringList second = numberedWords(QStringLiteral("word"), words);
     editor.fill(name, QStringLiteral("Česky"), first, QStringLiteral("Anglicky"), second);
     {
-        std::optional<FileSizeLimit> fileSizeLimit;
+        std::optional<TestSystem::FileSizeLimit> fileSizeLimit;
         if (limit > 0) {
+            if (!TestSystem::FileSizeLimit::supported())
+                QSKIP("the system has no file size limit");
             // Else the system would end this process in the middle of the save.
-            QVERIFY(signalIgnored(SIGXFSZ));
-            fileSizeLimit.emplace(rlim_t(limit));
+            QVERIFY(TestSystem::FileSizeLimit::writesPastItFail());
+            fileSizeLimit.emplace(limit);
             QVERIFY(fileSizeLimit->active());
         }
         QTest::mouseClick(editor.save(), Qt::LeftButton);
