@@ -19,10 +19,12 @@ constexpr qsizetype chunkSize = MEMORKA_FILE_CHUNK;
 constexpr char endOfFile = 0x1a;
 
 // The path as the file system is given it. A NUL would end it there, and the file of the
-// cut name would be read or written instead.
+// cut name would be read or written instead. A lone surrogate is no character and has no
+// bytes in a file name: it would become U+FFFD, so that "\ud800x" and "\udc00x" named one
+// file.
 const QString &checkedPath(const QString &path)
 {
-    if (path.contains(QChar(u'\0')))
+    if (path.contains(QChar(u'\0')) || !path.isValidUtf16())
         throwInvalidFilename();
     return path;
 }

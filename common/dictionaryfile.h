@@ -66,11 +66,16 @@ private:
 // Writes a dictionary line by line. The old file of that name is replaced only by a
 // complete new one, when close() succeeds; until then, and after any failure, it stays
 // as it was. Every failure throws FileError.
+//
+// The new contents go to a temporary file of a short name of its own in the same folder,
+// which close() puts in the dictionary's place: a name the folder takes is never made
+// longer.
 class DictionaryWriter
 {
 public:
     // Creates the file for writing. A name that leads to a folder, pipe, device or socket
-    // is refused, and that node is never replaced; so is a path with a NUL.
+    // is refused, and that node is never replaced; so is a path with a NUL. A symlink to a
+    // dictionary keeps leading to it: the file it leads to is replaced.
     explicit DictionaryWriter(const QString &path);
     DictionaryWriter(const DictionaryWriter &) = delete;
     DictionaryWriter &operator=(const DictionaryWriter &) = delete;

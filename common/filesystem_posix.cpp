@@ -1,4 +1,4 @@
-// The file operations on POSIX systems: open(2) and read(2) for reading, QSaveFile for the
+// The file operations on POSIX systems: open(2), read(2) and write(2), rename(2) for the
 // atomic replacement, errno for the texts.
 #include "common/filesystem.h"
 
@@ -6,11 +6,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +30,43 @@ bool leadsToOtherThanRegularFile(const QByteArray &nativePath)
 {
     struct stat status;
     return ::stat(nativePath.constData(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+// The file that saving replaces: the path itself, or the file that a symlink there leads
+// to, so that the link stays.
+QByteArray replacedFile(const QByteArray &path)
+{
+    struct stat status;
+    if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return path;
+    const std::unique_ptr<char, void (*)(void *)> target(::realpath(path.constData(), nullptr),
+                                                         std::free);
+    return target ? QByteArray(target.get()) : path;
+}
+
+// Creates a new file in the folder of `beside`, named ".memorka-" and six random letters:
+// however long the name of the file it will replace, its own name stays short. Returns the
+// descriptor, or -1 with errno.
+int createTemporary(const QByteArray &beside, mode_t mode, QByteArray &path)
+{
+    const QByteArray prefix = beside.left(beside.lastIndexOf('/') + 1) + ".memorka-";
+    const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray name = prefix;
+        for (int k = 0; k < 6; ++k)
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+        int fd;
+        do {
+            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0) {
+            path = name;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
 }
 } // namespace
 
@@ -115,40 +154,53 @@ void InputFile::close()
 
 struct ReplacingFile::Handle
 {
-    explicit Handle(const QString &path)
-        : file(path)
-        , nativePath(QFile::encodeName(path))
-    {}
+    QByteArray replaced;  // the file replaced, after symlinks
+    QByteArray temporary; // empty once renamed or removed
+    int fd = -1;
 
-    [[noreturn]] void fail()
+    [[noreturn]] void fail(int error)
     {
-        const int error = errno;
-        file.cancelWriting();
-        if (error != 0)
-            throwFileError(error);
-        throw FileError(file.errorString());
+        discard();
+        throwFileError(error);
     }
 
-    QSaveFile file;
-    QByteArray nativePath;
+    void discard() noexcept
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+        if (!temporary.isEmpty())
+            ::unlink(temporary.constData());
+        temporary.clear();
+    }
 };
 
 ReplacingFile::ReplacingFile(const QString &path)
-    : m_handle(std::make_unique<Handle>(path))
+    : m_handle(std::make_unique<Handle>())
 {
+    Handle &handle = *m_handle;
+    const QByteArray native = QFile::encodeName(path);
     // Replacing a device, pipe or socket with a file would take it away from everyone
     // else: such a node is left alone.
-    if (leadsToOtherThanRegularFile(m_handle->nativePath))
+    if (leadsToOtherThanRegularFile(native))
         throwNotARegularFile();
-    errno = 0;
-    if (!m_handle->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    handle.replaced = replacedFile(native);
+    // A name the folder cannot take fails here, before anything is written. A dictionary
+    // that is there is replaced only where it may be written, and keeps its permissions;
+    // until they are set, only its owner may open the new file.
+    struct stat existing;
+    const bool exists = ::stat(handle.replaced.constData(), &existing) == 0;
+    if (!exists && errno != ENOENT)
+        throwFileError(errno);
+    if (exists && ::access(handle.replaced.constData(), W_OK) != 0)
+        throwFileError(errno);
+    handle.fd = createTemporary(handle.replaced, exists ? 0600 : 0666, handle.temporary);
+    if (handle.fd < 0) {
         const int error = errno;
-        if (QFileInfo(path).isDir()) // refused before any system call
-            throwFileError(EISDIR);
-        if (error == ENOENT || error == 0)
-            throwFileError(ENOENT, true);
-        throwFileError(error);
+        throwFileError(error, error == ENOENT); // the folder is missing
     }
+    if (exists && ::fchmod(handle.fd, existing.st_mode & 0777) != 0)
+        handle.fail(errno);
 }
 
 ReplacingFile::~ReplacingFile()
@@ -158,27 +210,46 @@ ReplacingFile::~ReplacingFile()
 
 void ReplacingFile::write(const char *data, qint64 size)
 {
-    errno = 0;
-    if (m_handle->file.write(data, size) != size)
-        m_handle->fail();
+    Handle &handle = *m_handle;
+    if (handle.fd < 0)
+        throwFileError(EBADF);
+    while (size > 0) {
+        const ssize_t count = ::write(handle.fd, data, size_t(size));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            handle.fail(errno);
+        data += count;
+        size -= count;
+    }
 }
 
 void ReplacingFile::commit()
 {
+    Handle &handle = *m_handle;
+    if (handle.fd < 0)
+        throwFileError(EBADF);
+    // On the disk before it replaces the old file, so that a crash leaves one of the two
+    // whole. A file system that cannot sync says so, and is written all the same.
+    if (::fsync(handle.fd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != ENOSYS)
+        handle.fail(errno);
+    const int fd = handle.fd;
+    handle.fd = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        handle.fail(errno);
     // The new file replaces whatever the name leads to by then: look again just before.
-    if (leadsToOtherThanRegularFile(m_handle->nativePath)) {
-        m_handle->file.cancelWriting();
+    if (leadsToOtherThanRegularFile(handle.replaced)) {
+        handle.discard();
         throwNotARegularFile();
     }
-    errno = 0;
-    if (!m_handle->file.commit())
-        m_handle->fail();
+    if (::rename(handle.temporary.constData(), handle.replaced.constData()) != 0)
+        handle.fail(errno);
+    handle.temporary.clear();
 }
 
 void ReplacingFile::cancel()
 {
-    if (m_handle->file.isOpen())
-        m_handle->file.cancelWriting();
+    m_handle->discard();
 }
 
 } // namespace FileSystem

@@ -58,6 +58,23 @@ struct RefusedName
 };
 QList<RefusedName> refusedNames();
 
+// Dictionary names near the system's limits of the length of a name and of a path, each
+// with whether the system takes it; longName() gives the name for a folder.
+struct LongName
+{
+    QString length; // what is long, and how long
+    bool fits;
+};
+QList<LongName> longNames();
+QString longName(const QString &length, const WorkFolder &folder);
+
+// Kinds of dictionary file whose nature a save keeps: makeKept() makes slovnik/d.vcb of
+// that kind with the bytes and returns the path of the file that holds them, or an empty
+// path when the system refuses; keptAsMade() tells whether both still are what was made.
+QStringList keptKinds();
+QString makeKept(const QString &kind, const QByteArray &bytes);
+bool keptAsMade(const QString &kind, const QString &replaced);
+
 // A name of slovnik/ whose path passes the system's length limit, for a file made there
 // that the name leads to. Empty, with the reason in `failure`, when it cannot be made.
 QString overlongPathName(const WorkFolder &folder, QString *failure);

@@ -122,6 +122,57 @@ QList<RefusedName> refusedNames()
     return {};
 }
 
+QList<LongName> longNames()
+{
+    // A file name is at most 255 bytes, ".vcb" included; "ř" is two of them.
+    return {{u"123 × ř, 250 bytes"_s, true},
+            {u"125 × ř and a, 255 bytes"_s, true},
+            {u"251 × a, 255 bytes"_s, true},
+            {u"252 × a, 256 bytes"_s, false}};
+}
+
+QString longName(const QString &length, const WorkFolder &)
+{
+    if (length.startsWith(u"123 × ř"))
+        return QString(123, u'ř');
+    if (length.startsWith(u"125 × ř"))
+        return QString(125, u'ř') + u'a';
+    return QString(length.startsWith(u"251") ? 251 : 252, u'a');
+}
+
+QStringList keptKinds()
+{
+    return {u"permissions 0640"_s, u"symlink to a dictionary elsewhere"_s};
+}
+
+QString makeKept(const QString &kind, const QByteArray &bytes)
+{
+    QString replaced = QStringLiteral("slovnik/d.vcb");
+    if (kind.startsWith(u"symlink")) {
+        replaced = QStringLiteral("elsewhere/target.vcb");
+        if (!QDir().mkdir("elsewhere") ||
+            ::symlink("../elsewhere/target.vcb", "slovnik/d.vcb") != 0)
+            return {};
+    }
+    QFile file(replaced);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    file.close();
+    if (::chmod(QFile::encodeName(replaced).constData(), 0640) != 0)
+        return {};
+    return replaced;
+}
+
+bool keptAsMade(const QString &kind, const QString &replaced)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(replaced).constData(), &status) != 0 ||
+        (status.st_mode & 0777) != 0640)
+        return false;
+    return ::lstat("slovnik/d.vcb", &status) == 0 &&
+           S_ISLNK(status.st_mode) == kind.startsWith(u"symlink");
+}
+
 QString overlongPathName(const WorkFolder &folder, QString *failure)
 {
     // "./" leads nowhere new, so the file is slovnik/x.vcb, but the path passes PATH_MAX.

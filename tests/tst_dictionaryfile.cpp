@@ -30,6 +30,8 @@ private slots:
     void openFailures_data();
     void openFailures();
     void createInMissingFolderFails();
+    void replacingKeepsWhatTheFileWas_data();
+    void replacingKeepsWhatTheFileWas();
     void errorTexts_data();
     void errorTexts();
     void windowsErrorTexts_data();
@@ -258,6 +260,47 @@ void DictionaryFileTest::createInMissingFolderFails()
         QCOMPARE(error.text(), "Invalid filename");
     }
     QVERIFY(!QDir("slovnik").exists());
+}
+
+void DictionaryFileTest::replacingKeepsWhatTheFileWas_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("completed"); // close() is reached; otherwise a line is refused
+    for (const QString &kind : TestSystem::keptKinds()) {
+        QTest::addRow("%s, saved", qPrintable(kind)) << kind << true;
+        QTest::addRow("%s, abandoned", qPrintable(kind)) << kind << false;
+    }
+}
+
+// The new file takes the old one's place with its permissions, a symlink stays a symlink to
+// the file it named, and a save that does not end leaves only the old file.
+void DictionaryFileTest::replacingKeepsWhatTheFileWas()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, completed);
+    WorkFolder folder;
+    const QByteArray old = "old\r\n";
+    const QString replaced = TestSystem::makeKept(kind, old);
+    QVERIFY2(!replaced.isEmpty(), "the file cannot be made");
+
+    try {
+        DictionaryWriter writer(dictionaryPath("d"));
+        writer.writeLine(u"new"_s);
+        if (!completed)
+            writer.writeLine(u"a\nb"_s);
+        writer.close();
+        QVERIFY(completed);
+    } catch (const AppError &) {
+        QVERIFY(!completed);
+    }
+
+    QFile file(replaced);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), completed ? QByteArray("new\r\n") : old);
+    QVERIFY(TestSystem::keptAsMade(kind, replaced));
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"d.vcb"});
+    QCOMPARE(QDir("elsewhere").entryList(QDir::Files | QDir::Hidden),
+             kind.startsWith(u"symlink") ? QStringList{"target.vcb"} : QStringList());
 }
 
 void DictionaryFileTest::errorTexts_data()

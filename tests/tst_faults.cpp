@@ -101,6 +101,10 @@ private slots:
     void overlongPath();
     void nonAsciiNames_data();
     void nonAsciiNames();
+    void loneSurrogateInTheName_data();
+    void loneSurrogateInTheName();
+    void longNameSavesAgain_data();
+    void longNameSavesAgain();
     void saveRefusesAnOverlongWord();
     void longDrill();
 };
@@ -515,6 +519,102 @@ void FaultsTest::nonAsciiNames()
     trainer.loadDictionary(name);
     QCOMPARE(recorder.entries(), {});
     QCOMPARE(trainer.words2()->items(), (QStringList{"dog", "cat", "---"}));
+}
+
+void FaultsTest::loneSurrogateInTheName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("action");
+    const struct
+    {
+        const char *what;
+        QString name;
+    } names[] = {{"lone high surrogate", u"\xd800x"_s},
+                 {"lone low surrogate", u"\xdc00x"_s},
+                 {"high surrogate at the end", u"x\xdbff"_s},
+                 {"pair in the wrong order", u"\xdc00\xd800"_s}};
+    for (const auto &name : names) {
+        QTest::addRow("%s, trainer loads", name.what) << name.name << "load";
+        QTest::addRow("%s, editor opens", name.what) << name.name << "open";
+        QTest::addRow("%s, editor saves", name.what) << name.name << "save";
+    }
+}
+
+// A lone surrogate is no character, and the file system has no name for it: the name is
+// refused, and the file that the system would make of it (U+FFFD in its place), which a
+// second such name would share, is neither read nor replaced.
+void FaultsTest::loneSurrogateInTheName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, action);
+    WorkFolder folder;
+    QString shared = name;
+    for (QChar &character : shared)
+        if (character.isSurrogate())
+            character = QChar::ReplacementCharacter;
+    folder.writeDictionary(shared, lesson);
+    MessageRecorder recorder;
+    if (action == "load") {
+        TrainerWindows trainer;
+        trainer.loadDictionary(name);
+        QCOMPARE(trainer.words1()->count(), 0);
+        QCOMPARE(trainer.language1()->text(), "nevybráno");
+    } else {
+        EditorApp::initialise();
+        EditorWindows editor;
+        if (action == "open") {
+            editor.open(name);
+            QVERIFY(editor.form2.isVisible());
+            QCOMPARE(editor.contents(), (QStringList{name, "", "", "", ""}));
+        } else {
+            editor.createEmpty();
+            editor.fill(name, "Česky", {"kůň"}, "Anglicky", {"horse"});
+            QTest::mouseClick(editor.save(), Qt::LeftButton);
+            QVERIFY(editor.form2.isVisible());
+        }
+    }
+    QCOMPARE(recorder.errors(), QStringList{"Invalid filename."});
+    QCOMPARE(recorder.messages(), {});
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{shared + ".vcb"});
+    QCOMPARE(folder.readDictionary(shared), lesson);
+}
+
+void FaultsTest::longNameSavesAgain_data()
+{
+    QTest::addColumn<QString>("length"); // which long name, from the test system
+    QTest::addColumn<bool>("fits");      // the file system takes it
+    for (const TestSystem::LongName &name : TestSystem::longNames())
+        QTest::addRow("%s", qPrintable(name.length)) << name.length << name.fits;
+}
+
+// Every save under a name that the file system takes replaces the one before, however long
+// the name; a name it refuses fails before anything is written. No other file is left.
+void FaultsTest::longNameSavesAgain()
+{
+    QFETCH(QString, length);
+    QFETCH(bool, fits);
+    WorkFolder folder;
+    const QString name = TestSystem::longName(length, folder);
+    EditorApp::initialise();
+    MessageRecorder recorder;
+    EditorWindows editor;
+    for (const QString &word : {u"pes"_s, u"kočka"_s, u"kůň"_s}) {
+        recorder.clear();
+        editor.createEmpty();
+        editor.fill(name, "Česky", {word}, "Anglicky", {"x"});
+        QTest::mouseClick(editor.save(), Qt::LeftButton);
+        if (!fits) {
+            QCOMPARE(recorder.errors(), QStringList{"Invalid filename."});
+            QCOMPARE(folder.dictionaryFolderEntries(), {});
+            continue;
+        }
+        QCOMPARE(recorder.errors(), {});
+        QCOMPARE(recorder.messages(),
+                 QStringList{u"Slovník s názvem: "_s + name + u" byl úspěšně uložen."_s});
+        QCOMPARE(folder.dictionaryFolderEntries(), QStringList{name + ".vcb"});
+        QCOMPARE(folder.readDictionary(name),
+                 dictionaryBytes({"Česky", word, "---", "Anglicky", "x", "---"}));
+    }
 }
 
 // A word too long to read back is refused, and the old dictionary stays.
