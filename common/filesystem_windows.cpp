@@ -97,6 +97,23 @@ std::wstring temporaryPath(const std::wstring &target, quint32 random)
     return target.substr(0, nameStart) + name;
 }
 
+// The path of the open file after links, in its long form ("\\\\?\\C:\\..."), or empty.
+std::wstring finalPath(HANDLE file)
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(file, path.data(), DWORD(path.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0)
+            return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(length);
+    }
+}
+
 } // namespace
 
 void prepareProcess()
@@ -195,6 +212,7 @@ ReplacingFile::ReplacingFile(const QString &path)
     Handle &handle = *m_handle;
     handle.target = widePath(path);
     const DWORD attributes = GetFileAttributesW(handle.target.c_str());
+    DWORD kept = FILE_ATTRIBUTE_NORMAL;
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         // A missing folder, a path over the length limit: refused before anything is made.
         if (const DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND)
@@ -210,16 +228,24 @@ ReplacingFile::ReplacingFile(const QString &path)
         if (old == INVALID_HANDLE_VALUE)
             throwLastError();
         const DWORD type = GetFileType(old);
+        // A symbolic link keeps leading to the dictionary: the file it leads to is replaced.
+        if (type == FILE_TYPE_DISK && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            if (std::wstring resolved = finalPath(old); !resolved.empty())
+                handle.target = std::move(resolved);
+        }
         CloseHandle(old);
         if (type != FILE_TYPE_DISK)
             throwNotARegularFile();
+        // The new file is what the old one was to the user: hidden, a system file.
+        kept =
+            attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
     }
     // A new name each time: an existing file of that name is never opened.
     for (int attempt = 0;; ++attempt) {
         std::wstring temporary =
             temporaryPath(handle.target, QRandomGenerator::global()->generate());
-        handle.file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        handle.file =
+            CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, kept, nullptr);
         if (handle.file != INVALID_HANDLE_VALUE) {
             handle.temporary = std::move(temporary);
             return;
