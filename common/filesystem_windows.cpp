@@ -97,7 +97,7 @@ std::wstring temporaryPath(const std::wstring &target, quint32 random)
     return target.substr(0, nameStart) + name;
 }
 
-// The path of the open file after links, in its long form ("\\\\?\\C:\\..."), or empty.
+// The path of the open file after links, in its long form ("\\?\C:\..."), or empty.
 std::wstring finalPath(HANDLE file)
 {
     std::wstring path(MAX_PATH, L'\0');
