@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Platform {
+
+// The option the installed programs are started with (their Start-menu entries).
+inline constexpr char userDataOption[] = "--user-data";
+
+// Started with the option, a program runs in the user's own data folder: on the first
+// start it makes the folder and its "slovnik" and copies the sample dictionary shipped with
+// the program there; a dictionary already there is never touched. Without the option the
+// program stays in the folder it was started in, as the portable copy does beside its own
+// "slovnik". False, after an error box, when the folder cannot be made or entered.
+bool enterUserDataFolderIfAsked(const QStringList &arguments);
+
+// The user's data folder on this system.
+QString userDataFolder();
+
+// The sample dictionary installed with the program; it may be missing.
+QString shippedSample();
+
+} // namespace Platform
