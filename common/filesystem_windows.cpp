@@ -73,6 +73,22 @@ void checkName(const QString &path)
         throwNotARegularFile();
 }
 
+// The limits of a program that has not opted into long paths: MAX_PATH for the whole path,
+// with its drive and the working folder, and 255 characters for each name in it. Windows
+// holds programs to them; the check makes it so on every file system, and under Wine too.
+void checkLength(const std::wstring &path)
+{
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed > MAX_PATH) // the terminating NUL included
+        throwWindowsFileError(ERROR_FILENAME_EXCED_RANGE);
+    size_t start = 0;
+    for (size_t end; (end = path.find(L'\\', start)) != std::wstring::npos; start = end + 1)
+        if (end - start > 255)
+            throwWindowsFileError(ERROR_INVALID_NAME);
+    if (path.size() - start > 255)
+        throwWindowsFileError(ERROR_INVALID_NAME);
+}
+
 [[noreturn]] void throwLastError()
 {
     throwWindowsFileError(GetLastError());
@@ -138,6 +154,7 @@ InputFile::InputFile(const QString &path)
 {
     checkName(path);
     const std::wstring native = widePath(path);
+    checkLength(native);
     if (isFolder(native))
         throwNotARegularFile();
     // Shared for reading only, as the programs' first version opened it: a file that another
@@ -211,6 +228,7 @@ ReplacingFile::ReplacingFile(const QString &path)
     checkName(path);
     Handle &handle = *m_handle;
     handle.target = widePath(path);
+    checkLength(handle.target);
     const DWORD attributes = GetFileAttributesW(handle.target.c_str());
     DWORD kept = FILE_ATTRIBUTE_NORMAL;
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -220,6 +238,10 @@ ReplacingFile::ReplacingFile(const QString &path)
     } else {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
             throwNotARegularFile();
+        // Windows neither writes nor replaces a read-only file; where the system would let
+        // it (Wine run by root), it stays so too.
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+            throwWindowsFileError(ERROR_ACCESS_DENIED);
         // The old file may be replaced only as it could be written: one that is read-only, or
         // that another program holds open without sharing, is refused now, and stays.
         HANDLE old = CreateFileW(handle.target.c_str(), GENERIC_WRITE | DELETE,
