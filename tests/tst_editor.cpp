@@ -96,6 +96,8 @@ private slots:
     void saveReplacesWithoutQuestion();
     void saveFailureKeepsOldFile_data();
     void saveFailureKeepsOldFile();
+    void saveOnAFullDisk_data();
+    void saveOnAFullDisk();
     void saveRefusesUnencodable_data();
     void saveRefusesUnencodable();
     void refusalSelectsAfterTheMessageBox();
@@ -681,6 +683,56 @@ void TestEditor::saveFailureKeepsOldFile()
         QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"Lekce1.vcb"});
         QCOMPARE(folder.readDictionary(QStringLiteral("Lekce1")), old);
     }
+}
+
+void TestEditor::saveOnAFullDisk_data()
+{
+    QTest::addColumn<bool>("replacing"); // an old dictionary of the name is there
+    QTest::addRow("new dictionary") << false;
+    QTest::addRow("old dictionary replaced") << true;
+}
+
+// A save onto a full disk says so, keeps the old dictionary and leaves no other file; once
+// there is room again, the same press saves.
+void TestEditor::saveOnAFullDisk()
+{
+    QFETCH(bool, replacing);
+    const QString disk = qEnvironmentVariable("MEMORKA_TEST_SMALL_DISK");
+    if (disk.isEmpty() || !QFile::exists(disk + QStringLiteral("/memorka-small-disk")))
+        QSKIP("no small file system to fill (tests/smalldisk.sh mounts one when run as root)");
+    WorkFolder folder(disk);
+    const QByteArray old = dictionaryBytes({"Staré", "a", "---", "Old", "1", "---"});
+    if (replacing)
+        folder.writeDictionary(QStringLiteral("Lekce1"), old);
+    QFile filler(folder.path() + QStringLiteral("/filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(64 * 1024, 'x');
+    for (qint64 written = 0; filler.write(block) == block.size(); written += block.size())
+        if (written > 64 * 1024 * 1024)
+            QSKIP("the small file system is not small");
+
+    MessageRecorder recorder;
+    EditorWindows editor;
+    editor.createEmpty();
+    editor.fill(QStringLiteral("Lekce1"), QStringLiteral("Česky"),
+                numberedWords(QStringLiteral("slovo"), 100), QStringLiteral("Anglicky"),
+                numberedWords(QStringLiteral("word"), 100));
+    QTest::mouseClick(editor.save(), Qt::LeftButton);
+    QCOMPARE(recorder.errors(), QStringList{"Disk full."});
+    QCOMPARE(recorder.messages(), {});
+    QVERIFY(editor.form2.isVisible());
+    QCOMPARE(folder.dictionaryFolderEntries(),
+             replacing ? QStringList{"Lekce1.vcb"} : QStringList());
+    if (replacing)
+        QCOMPARE(folder.readDictionary(QStringLiteral("Lekce1")), old);
+
+    filler.close();
+    QVERIFY(filler.remove());
+    recorder.clear();
+    QTest::mouseClick(editor.save(), Qt::LeftButton);
+    QCOMPARE(recorder.errors(), {});
+    QCOMPARE(recorder.messages(), QStringList{savedMessage(QStringLiteral("Lekce1"))});
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"Lekce1.vcb"});
 }
 
 void TestEditor::saveRefusesUnencodable_data()
