@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 // What the tests do differently on each system: the files they make that no editor writes,
 // the limits they set, and what they look at behind the programs' backs. One implementation
@@ -78,6 +79,10 @@ bool keptAsMade(const QString &kind, const QString &replaced);
 // A name of slovnik/ whose path passes the system's length limit, for a file made there
 // that the name leads to. Empty, with the reason in `failure`, when it cannot be made.
 QString overlongPathName(const WorkFolder &folder, QString *failure);
+
+// The bytes as the system's own Windows-1250 converter reads them (ICU through Qt on POSIX,
+// MultiByteToWideChar on Windows); nothing where the system has none.
+std::optional<QString> decodeWindows1250(const QByteArray &bytes);
 
 // How far the process has read the file at `path` through the handle it holds open, or -1.
 qint64 readOffset(const QString &path);

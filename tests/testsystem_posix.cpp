@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <csignal>
@@ -180,6 +181,14 @@ QString overlongPathName(const WorkFolder &folder, QString *failure)
     const QString name = QString(u"./"_s).repeated(PATH_MAX / 2 + 1) + u"x"_s;
     failure->clear();
     return name;
+}
+
+std::optional<QString> decodeWindows1250(const QByteArray &bytes)
+{
+    QStringDecoder decoder("windows-1250", QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        return std::nullopt;
+    return QString(decoder.decode(bytes));
 }
 
 qint64 readOffset(const QString &path)

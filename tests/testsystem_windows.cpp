@@ -202,6 +202,16 @@ QString overlongPathName(const WorkFolder &folder, QString *failure)
     return name;
 }
 
+std::optional<QString> decodeWindows1250(const QByteArray &bytes)
+{
+    const int size = MultiByteToWideChar(1250, 0, bytes.constData(), int(bytes.size()), nullptr, 0);
+    if (size <= 0 && !bytes.isEmpty())
+        return std::nullopt;
+    std::wstring text(size_t(size), L'\0');
+    MultiByteToWideChar(1250, 0, bytes.constData(), int(bytes.size()), text.data(), size);
+    return QString::fromStdWString(text);
+}
+
 qint64 readOffset(const QString &path)
 {
     // The file's own name as the system gives it, to know the reader's handle by.

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 #include <QTest>
 
 #include <cerrno>
@@ -377,15 +376,14 @@ void DictionaryFileTest::firstUnencodable()
 
 void DictionaryFileTest::codePageAgreesWithTheSystemConverter()
 {
-    QStringDecoder decoder("windows-1250", QStringConverter::Flag::Stateless);
-    if (!decoder.isValid())
-        QSKIP("this Qt has no Windows-1250 converter");
     QByteArray every(256, Qt::Uninitialized);
     for (int byte = 0; byte < 256; ++byte)
         every[byte] = char(byte);
-    const QString decoded = decoder.decode(every);
-    QCOMPARE(CodePage::decode(every), decoded);
-    QCOMPARE(CodePage::encode(decoded), every);
+    const std::optional<QString> decoded = TestSystem::decodeWindows1250(every);
+    if (!decoded)
+        QSKIP("the system has no Windows-1250 converter");
+    QCOMPARE(CodePage::decode(every), *decoded);
+    QCOMPARE(CodePage::encode(*decoded), every);
 }
 
 QTEST_GUILESS_MAIN(DictionaryFileTest)
