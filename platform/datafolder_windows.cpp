@@ -3,8 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include <knownfolders.h>
-#include <objbase.h>
+// windows.h first: the shell's headers build on it.
+#include <windows.h>
+
 #include <shlobj.h>
 
 namespace Platform {
