@@ -151,18 +151,29 @@ fuzz)
     ;;
 windows | windows-test)
     install_missing "${PACKAGES[@]}"
+    # Each step says how long it took.
+    step=$SECONDS
+    took() {
+        echo "windows: $1 took $((SECONDS - step)) s"
+        step=$SECONDS
+    }
     # Built once per machine and recipe; JOBS limits that build.
     cross_qt=$(packaging/windows/crossqt.sh)
+    took "Qt for Windows ($cross_qt)"
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/packaging/windows/mingw-w64-x86_64.cmake" \
         -DMEMORKA_CROSS_QT="$cross_qt" -DMEMORKA_WERROR="$MEMORKA_WERROR" \
         -DMEMORKA_BUILD_BENCHMARKS=OFF -DBUILD_TESTING="$([ "$1" = windows ] && echo OFF || echo ON)"
     cmake --build "$BUILD_DIR" --parallel
+    took "the build"
     cmake --build "$BUILD_DIR" --target windows_packages
+    took "the zip and the installer"
     if [ "$1" = windows-test ]; then
         WINEPREFIX="$PWD/$BUILD_DIR/wineprefix" ctest --test-dir "$BUILD_DIR" \
             --output-on-failure --parallel "$(nproc)"
+        took "the test suite under Wine"
         packaging/windows/tests/check.sh "$BUILD_DIR"
+        took "the packages under Wine"
     fi
     ;;
 *)

@@ -215,7 +215,7 @@ done
 rm -rf "$prefix.partial"
 cmake -S "$source" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)/cmake \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_STAGING_PREFIX="$prefix.partial" \
     "${QT_FLAGS[@]}" >"$work/configure.log" 2>&1 \

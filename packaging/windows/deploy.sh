@@ -3,12 +3,14 @@
 # recursively, as a deploy tool does: the imports of each file (objdump -p) are looked for
 # in DIRS (colon-separated: the cross Qt's bin, the GCC run-time); Windows' own libraries
 # stay out. An import that is neither found nor Windows' own fails the deployment, so a
-# missing library shows here and not on the user's machine.
+# missing library shows here and not on the user's machine. Each file copied here, and the
+# given plugins, lose their debugging information and symbols (the GCC run-time ships with them).
 #
 #   deploy.sh OBJDUMP DEST DIRS FILE...
 set -eu
 objdump=$1 dest=$2 dirs=$3
 shift 3
+strip=${objdump%objdump}strip
 
 # Windows' own libraries: the system's, which every Windows has, and the API sets.
 system_library() {
@@ -53,6 +55,9 @@ trap 'rm -f "$queue" "$done_list"' EXIT
 for file in "$@"; do
     [ -f "$file" ] || { echo "deploy: no $file" >&2; exit 1; }
     echo "$file" >> "$queue"
+    case $file in
+    *.dll) "$strip" --strip-unneeded "$file" ;;
+    esac
 done
 failed=0
 while [ -s "$queue" ]; do
@@ -65,6 +70,7 @@ while [ -s "$queue" ]; do
         system_library "$library" && continue
         if source=$(find_library "$library"); then
             cp "$source" "$dest/$(basename "$source")"
+            "$strip" --strip-unneeded "$dest/$(basename "$source")"
             echo "deploy: $(basename "$source") (from $(dirname "$source"))"
             echo "$dest/$(basename "$source")" >> "$queue"
         else
