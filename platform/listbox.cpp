@@ -73,7 +73,7 @@ ListBox::ListBox(QWidget *parent)
 ListBoxAppender::~ListBoxAppender()
 {
     try {
-        m_list->append(std::move(m_items));
+        finish();
     } catch (...) {
         // Out of memory while unwinding: the list keeps what it had.
     }

@@ -6,6 +6,8 @@
 #include <QListView>
 #include <QStringList>
 
+#include <utility>
+
 namespace Platform {
 
 // Reading a list box entry that does not exist.
@@ -67,20 +69,24 @@ private:
     ListBoxModel *m_model;
 };
 
-// Appends entries to a list box. They reach the list together when the appender is
-// destroyed (also when an exception ends the handler), since the view takes one insertion
-// of many rows far faster than many of one.
+// Appends entries to a list box. They reach the list together in finish(), since the view
+// takes one insertion of many rows far faster than many of one.
 class ListBoxAppender
 {
 public:
     explicit ListBoxAppender(ListBox *list)
         : m_list(list)
     {}
+    // Entries that an exception kept from finish() still reach the list; out of memory
+    // then, the list keeps what it had. Nothing leaves a destructor.
     ~ListBoxAppender();
     ListBoxAppender(const ListBoxAppender &) = delete;
     ListBoxAppender &operator=(const ListBoxAppender &) = delete;
 
     void append(const QString &item) { m_items.append(item); }
+
+    // Puts the entries appended so far into the list. Out of memory throws std::bad_alloc.
+    void finish() { m_list->append(std::exchange(m_items, QStringList())); }
 
 private:
     ListBox *m_list;

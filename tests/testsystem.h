@@ -111,6 +111,26 @@ private:
     std::unique_ptr<State> m_state;
 };
 
+// The process may take at most `budget` more bytes of address space while the object lives.
+class MemoryCapped
+{
+public:
+    // Whether the system has such a cap that a test can set and lift.
+    static bool supported();
+
+    explicit MemoryCapped(qint64 budget);
+    ~MemoryCapped();
+    MemoryCapped(const MemoryCapped &) = delete;
+    MemoryCapped &operator=(const MemoryCapped &) = delete;
+
+    bool capped() const;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;
+};
+
 // Lets the process write files of at most `bytes` bytes while the object lives; a longer
 // write fails, or ends the process unless it has been told otherwise.
 class FileSizeLimit

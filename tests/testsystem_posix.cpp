@@ -257,6 +257,39 @@ bool OpenFilesExhausted::exhausted() const
     return m_state->exhausted;
 }
 
+struct MemoryCapped::State
+{
+    rlimit previous{};
+    bool capped = false;
+};
+
+bool MemoryCapped::supported()
+{
+    return true;
+}
+
+MemoryCapped::MemoryCapped(qint64 budget)
+    : m_state(std::make_unique<State>())
+{
+    ::getrlimit(RLIMIT_AS, &m_state->previous);
+    QFile statm("/proc/self/statm");
+    const qint64 pages =
+        statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(0).toLongLong() : 0;
+    rlimit limit = m_state->previous;
+    limit.rlim_cur = rlim_t(pages * ::sysconf(_SC_PAGESIZE) + budget);
+    m_state->capped = pages > 0 && ::setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+MemoryCapped::~MemoryCapped()
+{
+    ::setrlimit(RLIMIT_AS, &m_state->previous);
+}
+
+bool MemoryCapped::capped() const
+{
+    return m_state->capped;
+}
+
 struct FileSizeLimit::State
 {
     rlimit previous{};

@@ -275,6 +275,24 @@ bool OpenFilesExhausted::exhausted() const
     return false;
 }
 
+struct MemoryCapped::State
+{
+};
+
+bool MemoryCapped::supported()
+{
+    // A job object's memory limit stays with the process, and Wine does not hold to it.
+    return false;
+}
+
+MemoryCapped::MemoryCapped(qint64) {}
+MemoryCapped::~MemoryCapped() = default;
+
+bool MemoryCapped::capped() const
+{
+    return false;
+}
+
 struct FileSizeLimit::State
 {
 };

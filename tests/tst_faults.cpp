@@ -105,7 +105,10 @@ private slots:
     void loneSurrogateInTheName();
     void longNameSavesAgain_data();
     void longNameSavesAgain();
+    void saveRefusesAnOverlongWord_data();
     void saveRefusesAnOverlongWord();
+    void outOfMemoryWhileLoading_data();
+    void outOfMemoryWhileLoading();
     void longDrill();
 };
 
@@ -617,24 +620,138 @@ void FaultsTest::longNameSavesAgain()
     }
 }
 
-// A word too long to read back is refused, and the old dictionary stays.
+void FaultsTest::saveRefusesAnOverlongWord_data()
+{
+    QTest::addColumn<QString>("field"); // the control that holds the over-long text
+    QTest::addColumn<int>("line");      // in a word box
+    QTest::addColumn<QString>("message");
+    QTest::addRow("second word list")
+        << "Memo2" << 1
+        << u"Text na řádku 2 druhého seznamu slov má více než 10000 znaků a nelze jej uložit."_s;
+    QTest::addRow("first word list")
+        << "memo1" << 0
+        << u"Text na řádku 1 prvního seznamu slov má více než 10000 znaků a nelze jej uložit."_s;
+    QTest::addRow("first language") << "Edit2" << 0
+                                    << u"Text v názvu prvního jazyka má více než 10000 znaků a "
+                                       u"nelze jej uložit."_s;
+    QTest::addRow("second language") << "Edit3" << 0
+                                     << u"Text v názvu druhého jazyka má více než 10000 znaků a "
+                                        u"nelze jej uložit."_s;
+}
+
+// A word or language name too long to read back is refused with its place, which is then
+// selected, and the old dictionary stays.
 void FaultsTest::saveRefusesAnOverlongWord()
 {
+    QFETCH(QString, field);
+    QFETCH(int, line);
+    QFETCH(QString, message);
     WorkFolder folder;
     folder.writeDictionary("dobry", lesson);
     EditorApp::initialise();
     MessageRecorder recorder;
     EditorWindows windows;
     windows.open("dobry");
-    control<QPlainTextEdit>(windows.form2, "Memo2")
-        ->setPlainText(u"dog\n"_s + QString(maxLineLength + 1, u'x'));
+    windows.form2.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.form2));
+    const QString overLong(maxLineLength + 1, u'x');
+    QWidget *control = ::control<QWidget>(windows.form2, qPrintable(field));
+    if (auto *language = qobject_cast<QLineEdit *>(control)) {
+        language->setText(overLong);
+    } else {
+        QStringList words = Platform::memoLines(static_cast<QPlainTextEdit *>(control));
+        words[line] = overLong;
+        static_cast<QPlainTextEdit *>(control)->setPlainText(words.join(u'\n'));
+    }
     windows.saveAs("dobry");
-    QCOMPARE(recorder.errors(),
-             QStringList{u"Slovo nebo název jazyka má více než 10000 znaků a nelze je uložit."_s});
-    QCOMPARE(recorder.messages(), {});
+    QCOMPARE(recorder.messages(), QStringList{message});
+    QCOMPARE(recorder.errors(), {});
     QVERIFY(windows.form2.isVisible());
+    QCOMPARE(QApplication::focusWidget(), control);
+    if (auto *language = qobject_cast<QLineEdit *>(control)) {
+        QCOMPARE(language->selectionStart(), 0);
+        QCOMPARE(language->selectedText(), overLong);
+    } else {
+        const QTextCursor cursor = static_cast<QPlainTextEdit *>(control)->textCursor();
+        QCOMPARE(cursor.block().blockNumber(), line);
+        QCOMPARE(cursor.selectionStart(), cursor.block().position());
+        QCOMPARE(cursor.selectedText(), overLong);
+    }
     QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"dobry.vcb"});
     QCOMPARE(folder.readDictionary("dobry"), lesson);
+}
+
+void FaultsTest::outOfMemoryWhileLoading_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("budget"); // MiB more than the process holds before the press
+    for (const int budget : {16, 32, 48, 64, 96, 160, 256}) {
+        QTest::addRow("editor opens, %d MiB", budget) << "open" << budget;
+        QTest::addRow("trainer loads, %d MiB", budget) << "load" << budget;
+    }
+}
+
+// A dictionary of 20 MB under a cap on memory: out of memory at whatever point, while the
+// words are read or while they reach the window, ends the press with "Out of memory." and
+// the program goes on. The editing window is then empty and hidden as after any failed
+// opening; the trainer loads another dictionary. With memory enough, all of it is shown.
+void FaultsTest::outOfMemoryWhileLoading()
+{
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("the sanitizer reserves more address space than any cap allows");
+#endif
+    QFETCH(QString, action);
+    QFETCH(int, budget);
+    if (!TestSystem::MemoryCapped::supported())
+        QSKIP("the system has no cap of the process's memory that a test can set and lift");
+    QStringList words;
+    for (int k = 0; k < 1000; ++k)
+        words.append(QString(maxLineLength, QChar(u'a' + k % 26)));
+    WorkFolder folder;
+    folder.writeDictionary("velky", dictionaryBytes(QStringList{u"cz"_s} + words +
+                                                    QStringList{u"---"_s, u"en"_s} + words +
+                                                    QStringList{u"---"_s}));
+    folder.writeDictionary("dobry", lesson);
+    EditorApp::initialise();
+    MessageRecorder recorder;
+    EditorWindows editor;
+    TrainerWindows trainer;
+    {
+        TestSystem::MemoryCapped cap(qint64(budget) * 1024 * 1024);
+        QVERIFY(cap.capped());
+        if (action == "open")
+            editor.open("velky");
+        else
+            trainer.loadDictionary("velky");
+    }
+    QCOMPARE(recorder.messages(), {});
+    const bool failed = !recorder.errors().isEmpty();
+    if (failed)
+        QCOMPARE(recorder.errors(), QStringList{"Out of memory."});
+    if (action == "open") {
+        QCOMPARE(editor.form2.isVisible(), !failed);
+        if (failed)
+            QCOMPARE(editor.contents(), (QStringList{"", "", "", "", ""}));
+        else
+            QCOMPARE(editor.dictionary(),
+                     (QStringList{"cz", words.join(u'|'), "en", words.join(u'|')}));
+        recorder.clear();
+        editor.open("dobry");
+        QCOMPARE(recorder.entries(), {});
+        QCOMPARE(editor.dictionary(), (QStringList{"Čeština", "pes|kočka", "English", "dog|cat"}));
+    } else {
+        QCOMPARE(trainer.load()->isEnabled(), failed);
+        if (!failed) {
+            QCOMPARE(trainer.words2()->items(), words + QStringList{u"---"_s});
+            QCOMPARE(trainer.wordCount()->text(), "1000");
+            return;
+        }
+        recorder.clear();
+        trainer.loadDictionary("dobry");
+        QCOMPARE(recorder.entries(), {});
+        QCOMPARE(trainer.words2()->items(), (QStringList{"dog", "cat", "---"}));
+        QCOMPARE(trainer.wordCount()->text(), "2");
+    }
 }
 
 // 100,000 answers in a row, right, wrong and empty: nothing fails, and the heap grows only

@@ -139,8 +139,9 @@ void TForm2::Button3Click()
     const int n = m_form1.wordCount();
     const qsizetype C = m_form1.entryCount();
 
-    // 1. Verdict: a word with several translations takes any of them.
-    const Verdict verdict = judge(A, W, E, m_form1.isPair(m_direction, W, A));
+    // 1. Verdict: a word with several translations takes any of them. The dictionary's
+    // words are Windows-1250 text, always composed, and the answer is looked up composed.
+    const Verdict verdict = judge(A, W, E, m_form1.isPair(m_direction, W, comparable(A)));
     Platform::setCaption(ui->Label17, verdictText(verdict));
 
     // 2. Tally
