@@ -242,8 +242,8 @@ ReplacingFile::ReplacingFile(const QString &path)
         // it (Wine run by root), it stays so too.
         if (attributes & FILE_ATTRIBUTE_READONLY)
             throwWindowsFileError(ERROR_ACCESS_DENIED);
-        // The old file may be replaced only as it could be written: one that is read-only, or
-        // that another program holds open without sharing, is refused now, and stays.
+        // The old file may be replaced only as it could be written: one that another program
+        // holds open without sharing is refused now, with that error, and stays.
         HANDLE old = CreateFileW(handle.target.c_str(), GENERIC_WRITE | DELETE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
