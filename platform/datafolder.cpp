@@ -25,31 +25,30 @@ bool copySampleUnlessPresent(const QString &sample, const QString &copy)
     QFile::remove(partial);
     return copied;
 }
+
+bool failed(const char *text, const QString &folder)
+{
+    showError(QString::fromUtf8(text).arg(QDir::toNativeSeparators(folder)));
+    return false;
+}
 } // namespace
 
 bool enterUserDataFolderIfAsked(const QStringList &arguments)
 {
-    if (!arguments.contains(QLatin1String(userDataOption)))
-        return true;
-    const QString folder = userDataFolder();
+    return !arguments.contains(QLatin1String(userDataOption)) ||
+           enterDataFolder(userDataFolder(), shippedSample());
+}
+
+bool enterDataFolder(const QString &folder, const QString &sample)
+{
     const QString dictionaries = folder + QStringLiteral("/slovnik");
-    if (folder.isEmpty() || !QDir().mkpath(dictionaries)) {
-        showError(QStringLiteral("Nelze vytvořit složku se slovníky %1")
-                      .arg(QDir::toNativeSeparators(dictionaries)));
-        return false;
-    }
-    const QString sample = shippedSample();
-    if (!copySampleUnlessPresent(sample,
-                                 dictionaries + QLatin1Char('/') + QFileInfo(sample).fileName())) {
-        showError(QStringLiteral("Nelze zkopírovat ukázkový slovník do složky %1")
-                      .arg(QDir::toNativeSeparators(dictionaries)));
-        return false;
-    }
-    if (!QDir::setCurrent(folder)) {
-        showError(
-            QStringLiteral("Nelze přejít do složky %1").arg(QDir::toNativeSeparators(folder)));
-        return false;
-    }
+    if (folder.isEmpty() || !QDir().mkpath(dictionaries))
+        return failed("Nelze vytvořit složku se slovníky %1", dictionaries);
+    const QString copy = dictionaries + QLatin1Char('/') + QFileInfo(sample).fileName();
+    if (!copySampleUnlessPresent(sample, copy))
+        return failed("Nelze zkopírovat ukázkový slovník do složky %1", dictionaries);
+    if (!QDir::setCurrent(folder))
+        return failed("Nelze přejít do složky %1", folder);
     return true;
 }
 

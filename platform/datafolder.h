@@ -15,6 +15,12 @@ inline constexpr char userDataOption[] = "--user-data";
 // "slovnik". False, after an error box, when the folder cannot be made or entered.
 bool enterUserDataFolderIfAsked(const QStringList &arguments);
 
+// What the option does, in a given folder with a given sample: makes the folder and its
+// "slovnik", copies the sample there unless a file of its name is there (a missing sample
+// is left out), and makes the folder the working folder. False, after an error box, on a
+// failure.
+bool enterDataFolder(const QString &folder, const QString &sample);
+
 // The user's data folder on this system.
 QString userDataFolder();
 

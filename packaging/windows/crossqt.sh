@@ -11,6 +11,7 @@
 # configure flags below. A hash of all of them names the prefix under
 #   $MEMORKA_CROSS_QT_CACHE  (default /var/cache/memorka),
 # so a change to any of them builds a new Qt, and the same ones are built once per machine.
+# A user who may not write there gets ~/.cache/memorka instead.
 #
 # Only what the programs and their tests need is built: Core, Gui, Widgets and Test, the
 # windows, offscreen and minimal platform plugins and the Windows styles, with Qt's bundled
@@ -26,6 +27,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cache=${MEMORKA_CROSS_QT_CACHE:-/var/cache/memorka}
+if [ -z "${MEMORKA_CROSS_QT_CACHE:-}" ] && ! { mkdir -p "$cache" 2>/dev/null && [ -w "$cache" ]; }; then
+    cache=${XDG_CACHE_HOME:-$HOME/.cache}/memorka
+fi
 jobs=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 triplet=x86_64-w64-mingw32
 toolchain=$here/mingw-w64-x86_64.cmake

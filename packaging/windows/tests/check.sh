@@ -169,7 +169,7 @@ installer() {
     for name in "Memorka – zkoušení slovíček" "Memorka – editor slovníků"; do
         link="$menu/$name.lnk"
         [ -f "$link" ] || fail "installer: no Start-menu entry \"$name\""
-        strings -e l "$link" | grep -qx -- "--user-data" \
+        x86_64-w64-mingw32-strings -e l "$link" | grep -qx -- "--user-data" \
             || fail "installer: \"$name\" does not ask for the user's data folder"
     done
     echo "installer: the programs are in Program Files\\Memorka, the Start menu has both entries"
