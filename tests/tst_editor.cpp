@@ -1033,6 +1033,12 @@ void TestEditor::loadAndSaveKeepsBytes_data()
     QTest::addRow("unassigned and special bytes") << unassigned << unassigned;
     const QByteArray inner("A\r\na\r\n\r\nb\r\n---\r\nB\r\n\r\n\r\nc\r\n---\r\n");
     QTest::addRow("empty words inside") << inner << inner;
+    QByteArray everyByte("A\r\n");
+    for (int byte = 0; byte < 256; ++byte)
+        if (byte != '\r' && byte != '\n' && byte != 0x1a)
+            everyByte += char(byte) + QByteArray("\r\n");
+    everyByte += "---\r\nB\r\n---\r\n";
+    QTest::addRow("every byte a word holds, one a line") << everyByte << everyByte;
     const QByteArray lastEmpty("A\r\ncat\r\nmouse\r\n---\r\nB\r\ndog\r\n\r\n---\r\n");
     QTest::addRow("empty last word of the second list") << lastEmpty << lastEmpty;
     const QByteArray firstLastEmpty("A\r\ncat\r\n\r\n---\r\nB\r\ndog\r\nmouse\r\n---\r\n");

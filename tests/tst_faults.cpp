@@ -109,6 +109,7 @@ private slots:
     void saveRefusesAnOverlongWord();
     void outOfMemoryWhileLoading_data();
     void outOfMemoryWhileLoading();
+    void errorBoxOutOfMemory();
     void longDrill();
 };
 
@@ -752,6 +753,30 @@ void FaultsTest::outOfMemoryWhileLoading()
         QCOMPARE(trainer.words2()->items(), (QStringList{"dog", "cat", "---"}));
         QCOMPARE(trainer.wordCount()->text(), "2");
     }
+}
+
+// Out of memory while the error box is shown: the press ends there, nothing reaches Qt's
+// event loop, and the next press works.
+void FaultsTest::errorBoxOutOfMemory()
+{
+    WorkFolder folder;
+    folder.writeDictionary("lekce1", lesson);
+    MessageRecorder recorder;
+    TrainerWindows trainer;
+    int boxes = 0;
+    const Platform::MessageSink previous =
+        Platform::setMessageSink([&boxes](Platform::MessageKind, const QString &) {
+            ++boxes;
+            throw std::bad_alloc();
+        });
+    trainer.loadDictionary("chybi");
+    Platform::setMessageSink(previous);
+    QCOMPARE(boxes, 1);
+    QVERIFY(trainer.load()->isEnabled());
+
+    trainer.loadDictionary("lekce1");
+    QCOMPARE(recorder.entries(), {});
+    QCOMPARE(trainer.words2()->items(), (QStringList{"dog", "cat", "---"}));
 }
 
 // 100,000 answers in a row, right, wrong and empty: nothing fails, and the heap grows only
