@@ -13,6 +13,11 @@
 #   ./build.sh fuzz     build the fuzzers of the dictionary and of the converter with clang
 #                       (build-fuzz) and run each for FUZZ_SECONDS (default 60); fails on any
 #                       finding
+#   ./build.sh windows  cross-build the Windows version (build-windows) against a Qt built
+#                       for Windows from Debian's qt6-base source (cached, see
+#                       packaging/windows/crossqt.sh) and make its zip and its installer
+#   ./build.sh windows-test  the same, then run the test suite under Wine and try the zip
+#                       and the installer in fresh Wine prefixes
 #
 # BUILD_DIR (default: build, or the folder named above) picks the build folder. With CI=true
 # (or MEMORKA_WERROR=ON) compiler warnings are errors.
@@ -23,6 +28,7 @@ case "${1:-run}" in
 bench) BUILD_DIR=${BUILD_DIR:-build-release} ;;
 sanitize) BUILD_DIR=${BUILD_DIR:-build-asan} ;;
 fuzz) BUILD_DIR=${BUILD_DIR:-build-fuzz} ;;
+windows | windows-test) BUILD_DIR=${BUILD_DIR:-build-windows} ;;
 *) BUILD_DIR=${BUILD_DIR:-build} ;;
 esac
 BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
@@ -43,6 +49,11 @@ SPEECH_PACKAGES=(xvfb openbox dbus-daemon dbus-bin at-spi2-core python3-gi gir1.
 BENCH_PACKAGES=(libbenchmark-dev)
 STARTUP_PACKAGES=(xvfb libxcb1-dev) # the start-up benchmark: a virtual X server, watched over xcb
 FUZZ_PACKAGES=(clang libclang-rt-dev)
+# The cross build (packaging/windows/crossqt.sh installs what the Qt build needs itself), the
+# icons, the installer, and for the tests Wine, a virtual X server and its tools.
+WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools
+                  librsvg2-bin icoutils nsis fonts-liberation fonts-dejavu-core)
+WINDOWS_TEST_PACKAGES=(wine64 xvfb xdotool clang-format)
 case "${1:-run}" in
 build) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}") ;;
 test) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
@@ -50,6 +61,8 @@ test) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${CHECK_PACKAGES[@]
 sanitize) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${CHECK_PACKAGES[@]}") ;;
 bench) PACKAGES=("${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${STARTUP_PACKAGES[@]}") ;;
 fuzz) PACKAGES=("${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}") ;;
+windows) PACKAGES=("${WINDOWS_PACKAGES[@]}") ;;
+windows-test) PACKAGES=("${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}") ;;
 *) PACKAGES=("${BUILD_PACKAGES[@]}") ;;
 esac
 
@@ -157,8 +170,35 @@ fuzz)
             -artifact_prefix="$BUILD_DIR/${target%%:*}-" "$corpus/${target%%:*}" "fuzz/${target#*:}"
     done
     ;;
+windows | windows-test)
+    install_missing "${PACKAGES[@]}"
+    # Each step says how long it took.
+    step=$SECONDS
+    took() {
+        echo "windows: $1 took $((SECONDS - step)) s"
+        step=$SECONDS
+    }
+    # Built once per machine and recipe; JOBS limits that build.
+    cross_qt=$(packaging/windows/crossqt.sh)
+    took "Qt for Windows ($cross_qt)"
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$PWD/packaging/windows/mingw-w64-x86_64.cmake" \
+        -DMEMORKA_CROSS_QT="$cross_qt" -DMEMORKA_WERROR="$MEMORKA_WERROR" \
+        -DMEMORKA_BUILD_BENCHMARKS=OFF -DBUILD_TESTING="$([ "$1" = windows ] && echo OFF || echo ON)"
+    cmake --build "$BUILD_DIR" --parallel
+    took "the build"
+    cmake --build "$BUILD_DIR" --target windows_packages
+    took "the zip and the installer"
+    if [ "$1" = windows-test ]; then
+        WINEPREFIX="$PWD/$BUILD_DIR/wineprefix" ctest --test-dir "$BUILD_DIR" \
+            --output-on-failure --parallel "$(nproc)"
+        took "the test suite under Wine"
+        packaging/windows/tests/check.sh "$BUILD_DIR"
+        took "the packages under Wine"
+    fi
+    ;;
 *)
-    sed -n '2,18p' "$0" >&2
+    sed -n '2,23p' "$0" >&2
     exit 2
     ;;
 esac

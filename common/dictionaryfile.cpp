@@ -5,17 +5,8 @@
 #include "common/saverules.h"
 #include "common/texts.h"
 
-#include <QFileInfo>
-#include <QRandomGenerator>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // How much is read or written at a time. The fuzzer's build makes it small, so that short
 // inputs already cross its ends.
@@ -27,64 +18,15 @@ namespace {
 constexpr qsizetype chunkSize = MEMORKA_FILE_CHUNK;
 constexpr char endOfFile = 0x1a;
 
-bool folderOfPathMissing(const QString &path)
-{
-    return !QFileInfo(QFileInfo(path).absolutePath()).isDir();
-}
-
-// The path as the system calls take it. A NUL would end it there, and the file of the cut
-// name would be read or written instead. A lone surrogate is no character and has no bytes
-// in a file name: it would become U+FFFD, so that "\ud800x" and "\udc00x" named one file.
-QByteArray nativePath(const QString &path)
+// The path as the file system is given it. A NUL would end it there, and the file of the
+// cut name would be read or written instead. A lone surrogate is no character and has no
+// bytes in a file name: it would become U+FFFD, so that "\ud800x" and "\udc00x" named one
+// file.
+const QString &checkedPath(const QString &path)
 {
     if (path.contains(QChar(u'\0')) || !path.isValidUtf16())
-        throwFileError(EINVAL);
-    return QFile::encodeName(path);
-}
-
-// The path leads, after symlinks, to a folder, pipe, device or socket. A path that leads
-// nowhere is left to the open or create that follows, which reports it.
-bool leadsToOtherThanRegularFile(const QByteArray &nativePath)
-{
-    struct stat status;
-    return ::stat(nativePath.constData(), &status) == 0 && !S_ISREG(status.st_mode);
-}
-
-// The file that saving replaces: the path itself, or the file that a symlink there leads
-// to, so that the link stays.
-QByteArray replacedFile(const QByteArray &path)
-{
-    struct stat status;
-    if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return path;
-    const std::unique_ptr<char, void (*)(void *)> target(::realpath(path.constData(), nullptr),
-                                                         std::free);
-    return target ? QByteArray(target.get()) : path;
-}
-
-// Creates a new file in the folder of `beside`, named ".memorka-" and six random letters:
-// however long the name of the file it will replace, its own name stays short. Returns the
-// descriptor, or -1 with errno.
-int createTemporary(const QByteArray &beside, mode_t mode, QByteArray &path)
-{
-    const QByteArray prefix = beside.left(beside.lastIndexOf('/') + 1) + ".memorka-";
-    const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray name = prefix;
-        for (int k = 0; k < 6; ++k)
-            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
-        int fd;
-        do {
-            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        } while (fd < 0 && errno == EINTR);
-        if (fd >= 0) {
-            path = name;
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
-    }
-    return -1;
+        throwInvalidFilename();
+    return path;
 }
 
 QString decodeLine(const char *data, qsizetype length)
@@ -106,55 +48,12 @@ QString dictionaryPath(const QString &name)
 }
 
 DictionaryReader::DictionaryReader(const QString &path)
-{
-    const QByteArray native = nativePath(path);
-    // Opening a pipe waits for a writer, and opening a device may act on it: neither is
-    // opened at all.
-    if (leadsToOtherThanRegularFile(native))
-        throwNotARegularFile();
-    // Should the path change into one since, opening does not wait, and the type of what
-    // was opened is checked again.
-    do {
-        m_fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (m_fd < 0 && errno == EINTR);
-    if (m_fd < 0) {
-        const int error = errno;
-        throwFileError(error, error == ENOENT && folderOfPathMissing(path));
-    }
-    struct stat status;
-    if (::fstat(m_fd, &status) != 0) {
-        const int error = errno;
-        closeQuietly();
-        throwFileError(error);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        closeQuietly();
-        throwNotARegularFile();
-    }
-    // Reads of a regular file wait as any other file's.
-    const int flags = ::fcntl(m_fd, F_GETFL);
-    if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        const int error = errno;
-        closeQuietly();
-        throwFileError(error);
-    }
-}
-
-DictionaryReader::~DictionaryReader()
-{
-    closeQuietly();
-}
-
-void DictionaryReader::closeQuietly()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
-}
+    : m_file(checkedPath(path))
+{}
 
 bool DictionaryReader::fill()
 {
-    if (m_dataEnded || m_fd < 0)
+    if (m_dataEnded)
         return false;
     if (m_pos > 0) {
         m_buffer.remove(0, m_pos);
@@ -162,16 +61,14 @@ bool DictionaryReader::fill()
     }
     const qsizetype old = m_buffer.size();
     m_buffer.resize(old + chunkSize);
-    ssize_t count;
-    do {
-        count = ::read(m_fd, m_buffer.data() + old, size_t(chunkSize));
-    } while (count < 0 && errno == EINTR);
-    if (count < 0) {
-        const int error = errno;
+    qint64 count = 0;
+    try {
+        count = m_file.read(m_buffer.data() + old, chunkSize);
+    } catch (...) {
         m_buffer.resize(old);
-        throwFileError(error);
+        throw;
     }
-    m_buffer.resize(old + count);
+    m_buffer.resize(old + qsizetype(count));
     if (count == 0) {
         m_dataEnded = true;
         return false;
@@ -233,42 +130,13 @@ QString DictionaryReader::readBlockLine()
 
 void DictionaryReader::close()
 {
-    const int fd = m_fd;
-    m_fd = -1;
-    if (fd >= 0 && ::close(fd) != 0)
-        throwFileError(errno);
+    m_dataEnded = true;
+    m_file.close();
 }
 
 DictionaryWriter::DictionaryWriter(const QString &path)
-    : m_nativePath(nativePath(path))
-{
-    // Replacing a device, pipe or socket with a file would take it away from everyone
-    // else: such a node is left alone.
-    if (leadsToOtherThanRegularFile(m_nativePath))
-        throwNotARegularFile();
-    m_nativePath = replacedFile(m_nativePath);
-    // A name the folder cannot take fails here, before anything is written. A dictionary
-    // that is there is replaced only where it may be written, and keeps its permissions;
-    // until they are set, only its owner may open the new file.
-    struct stat existing;
-    const bool exists = ::stat(m_nativePath.constData(), &existing) == 0;
-    if (!exists && errno != ENOENT)
-        throwFileError(errno);
-    if (exists && ::access(m_nativePath.constData(), W_OK) != 0)
-        throwFileError(errno);
-    m_fd = createTemporary(m_nativePath, exists ? 0600 : 0666, m_temporaryPath);
-    if (m_fd < 0) {
-        const int error = errno;
-        throwFileError(error, error == ENOENT); // the folder is missing
-    }
-    if (exists && ::fchmod(m_fd, existing.st_mode & 0777) != 0)
-        fail(errno);
-}
-
-DictionaryWriter::~DictionaryWriter()
-{
-    discard();
-}
+    : m_file(checkedPath(path))
+{}
 
 void DictionaryWriter::writeLine(QStringView text)
 {
@@ -303,53 +171,14 @@ void DictionaryWriter::writeRaw(QByteArrayView bytes)
 
 void DictionaryWriter::flushBuffer()
 {
-    const char *data = m_buffer.constData();
-    qsizetype left = m_buffer.size();
-    while (left > 0) {
-        const ssize_t count = ::write(m_fd, data, size_t(left));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            fail(errno);
-        data += count;
-        left -= count;
-    }
+    if (m_buffer.isEmpty())
+        return;
+    m_file.write(m_buffer.constData(), m_buffer.size());
     m_buffer.clear();
 }
 
 void DictionaryWriter::close()
 {
     flushBuffer();
-    // On the disk before it replaces the old file, so that a crash leaves one of the two
-    // whole. A file system that cannot sync says so, and is written all the same.
-    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != ENOSYS)
-        fail(errno);
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0 && errno != EINTR)
-        fail(errno);
-    // The new file replaces whatever the name leads to by then: look again just before.
-    if (leadsToOtherThanRegularFile(m_nativePath)) {
-        discard();
-        throwNotARegularFile();
-    }
-    if (::rename(m_temporaryPath.constData(), m_nativePath.constData()) != 0)
-        fail(errno);
-    m_temporaryPath.clear();
-}
-
-void DictionaryWriter::fail(int error)
-{
-    discard();
-    throwFileError(error);
-}
-
-void DictionaryWriter::discard() noexcept
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
-    if (!m_temporaryPath.isEmpty())
-        ::unlink(m_temporaryPath.constData());
-    m_temporaryPath.clear();
+    m_file.commit();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/filesystem.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -26,7 +28,6 @@ public:
     // Opens the existing file for reading. A path that leads to anything but a regular file
     // (a folder, pipe, device or socket) is refused at once, and so is a path with a NUL.
     explicit DictionaryReader(const QString &path);
-    ~DictionaryReader();
     DictionaryReader(const DictionaryReader &) = delete;
     DictionaryReader &operator=(const DictionaryReader &) = delete;
 
@@ -54,9 +55,8 @@ private:
     QString readBlockLine();
     bool fill();
     QString checkedLength(QString line) const;
-    void closeQuietly();
 
-    int m_fd = -1;
+    FileSystem::InputFile m_file;
     qsizetype m_lineNumber = 0;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
@@ -68,7 +68,8 @@ private:
 // as it was. Every failure throws FileError.
 //
 // The new contents go to a temporary file of a short name of its own in the same folder,
-// which close() renames over the dictionary: a name the folder takes is never made longer.
+// which close() puts in the dictionary's place: a name the folder takes is never made
+// longer.
 class DictionaryWriter
 {
 public:
@@ -76,8 +77,6 @@ public:
     // is refused, and that node is never replaced; so is a path with a NUL. A symlink to a
     // dictionary keeps leading to it: the file it leads to is replaced.
     explicit DictionaryWriter(const QString &path);
-    // Without a close() that succeeded, the temporary file is removed.
-    ~DictionaryWriter();
     DictionaryWriter(const DictionaryWriter &) = delete;
     DictionaryWriter &operator=(const DictionaryWriter &) = delete;
 
@@ -97,11 +96,7 @@ public:
 
 private:
     void flushBuffer();
-    [[noreturn]] void fail(int error);
-    void discard() noexcept;
 
-    QByteArray m_nativePath;    // of the file replaced, after symlinks
-    QByteArray m_temporaryPath; // empty once renamed or removed
-    int m_fd = -1;
+    FileSystem::ReplacingFile m_file;
     QByteArray m_buffer;
 };

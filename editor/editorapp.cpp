@@ -1,8 +1,7 @@
 #include "editor/editorapp.h"
 
+#include "common/filesystem.h"
 #include "platform/application.h"
-
-#include <csignal>
 
 namespace EditorApp {
 
@@ -15,11 +14,7 @@ void initialise()
 {
     Platform::setProgramTitle(title());
     Platform::installFontSubstitutions();
-#ifdef SIGXFSZ
-    // Past a file size limit the system ends the program in the middle of a save; ignored,
-    // the write fails with EFBIG instead, and the save reports it and keeps the old file.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
+    FileSystem::prepareProcess();
 }
 
 } // namespace EditorApp

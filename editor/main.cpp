@@ -1,6 +1,7 @@
 #include "editor/Unit1.h"
 #include "editor/Unit2.h"
 #include "editor/editorapp.h"
+#include "platform/datafolder.h"
 
 #include <QApplication>
 
@@ -9,6 +10,9 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.memorka.Editor"));
     EditorApp::initialise();
+    // The installed program's Start-menu entry asks for the user's own data folder.
+    if (!Platform::enterUserDataFolderIfAsked(QCoreApplication::arguments()))
+        return 1;
 
     // The action window is the main window; the editing window starts hidden.
     Editor::TForm1 Form1;

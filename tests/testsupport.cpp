@@ -19,6 +19,18 @@
 WorkFolder::WorkFolder(bool withDictionaryFolder)
     : m_previous(QDir::currentPath())
 {
+    enter(withDictionaryFolder);
+}
+
+WorkFolder::WorkFolder(const QString &parent, bool withDictionaryFolder)
+    : m_previous(QDir::currentPath())
+    , m_dir(parent + QStringLiteral("/work-XXXXXX"))
+{
+    enter(withDictionaryFolder);
+}
+
+void WorkFolder::enter(bool withDictionaryFolder)
+{
     if (!m_dir.isValid())
         qFatal("cannot make a temporary folder: %s", qPrintable(m_dir.errorString()));
     if (withDictionaryFolder && !QDir(m_dir.path()).mkdir(QStringLiteral("slovnik")))

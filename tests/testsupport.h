@@ -17,6 +17,8 @@ class WorkFolder
 {
 public:
     explicit WorkFolder(bool withDictionaryFolder = true);
+    // The same, made inside `parent` (for a file system of the test's choice).
+    explicit WorkFolder(const QString &parent, bool withDictionaryFolder = true);
     ~WorkFolder();
     WorkFolder(const WorkFolder &) = delete;
     WorkFolder &operator=(const WorkFolder &) = delete;
@@ -30,6 +32,8 @@ public:
     QStringList dictionaryFolderEntries() const;
 
 private:
+    void enter(bool withDictionaryFolder);
+
     QString m_previous;
     QTemporaryDir m_dir;
 };

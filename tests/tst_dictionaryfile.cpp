@@ -3,16 +3,13 @@
 #include "common/dictionaryfile.h"
 #include "common/fileerror.h"
 #include "tests/testsupport.h"
+#include "tests/testsystem.h"
 
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 #include <QTest>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +33,8 @@ private slots:
     void replacingKeepsWhatTheFileWas();
     void errorTexts_data();
     void errorTexts();
+    void windowsErrorTexts_data();
+    void windowsErrorTexts();
     void firstUnencodable_data();
     void firstUnencodable();
     void codePageAgreesWithTheSystemConverter();
@@ -53,25 +52,6 @@ QStringList readAll(const QString &path)
     return lines;
 }
 
-// How far the process has read the file at `path` through its open descriptor, or -1.
-qint64 readOffset(const QString &path)
-{
-    const QString target = QFileInfo(path).canonicalFilePath();
-    const QDir descriptors(QStringLiteral("/proc/self/fd"));
-    const QStringList entries =
-        descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &fd : entries) {
-        if (QFileInfo(descriptors.filePath(fd)).canonicalFilePath() != target)
-            continue;
-        QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
-        if (!info.open(QIODevice::ReadOnly))
-            return -1;
-        for (const QByteArray &line : info.readAll().split('\n'))
-            if (line.startsWith("pos:"))
-                return line.mid(4).trimmed().toLongLong();
-    }
-    return -1;
-}
 } // namespace
 
 void DictionaryFileTest::readsLines_data()
@@ -169,7 +149,7 @@ void DictionaryFileTest::overlongLineEndsTheRead()
         QCOMPARE(error.text(),
                  u"Slovník nelze načíst: řádek %1 má více než 10000 znaků"_s.arg(line));
     }
-    const qint64 offset = readOffset(QStringLiteral("slovnik/d.vcb"));
+    const qint64 offset = TestSystem::readOffset(QStringLiteral("slovnik/d.vcb"));
     QVERIFY2(offset >= 0, "the reader's file is not open");
     QVERIFY2(offset <= start.size() + 2 * maxLineLength + 128 * 1024,
              qPrintable(QString::number(offset)));
@@ -285,9 +265,9 @@ void DictionaryFileTest::replacingKeepsWhatTheFileWas_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("completed"); // close() is reached; otherwise a line is refused
-    for (const char *kind : {"permissions 0640", "symlink to a dictionary elsewhere"}) {
-        QTest::addRow("%s, saved", kind) << kind << true;
-        QTest::addRow("%s, abandoned", kind) << kind << false;
+    for (const QString &kind : TestSystem::keptKinds()) {
+        QTest::addRow("%s, saved", qPrintable(kind)) << kind << true;
+        QTest::addRow("%s, abandoned", qPrintable(kind)) << kind << false;
     }
 }
 
@@ -299,18 +279,8 @@ void DictionaryFileTest::replacingKeepsWhatTheFileWas()
     QFETCH(bool, completed);
     WorkFolder folder;
     const QByteArray old = "old\r\n";
-    QString replaced = QStringLiteral("slovnik/d.vcb");
-    if (kind.startsWith(u"symlink")) {
-        QVERIFY(QDir().mkdir("elsewhere"));
-        replaced = QStringLiteral("elsewhere/target.vcb");
-        QVERIFY(::symlink("../elsewhere/target.vcb", "slovnik/d.vcb") == 0);
-    }
-    {
-        QFile file(replaced);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(old), old.size());
-    }
-    QVERIFY(::chmod(QFile::encodeName(replaced).constData(), 0640) == 0);
+    const QString replaced = TestSystem::makeKept(kind, old);
+    QVERIFY2(!replaced.isEmpty(), "the file cannot be made");
 
     try {
         DictionaryWriter writer(dictionaryPath("d"));
@@ -326,11 +296,7 @@ void DictionaryFileTest::replacingKeepsWhatTheFileWas()
     QFile file(replaced);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), completed ? QByteArray("new\r\n") : old);
-    struct stat status;
-    QVERIFY(::stat(QFile::encodeName(replaced).constData(), &status) == 0);
-    QCOMPARE(status.st_mode & 0777, 0640u);
-    QVERIFY(::lstat("slovnik/d.vcb", &status) == 0);
-    QCOMPARE(S_ISLNK(status.st_mode), kind.startsWith(u"symlink"));
+    QVERIFY(TestSystem::keptAsMade(kind, replaced));
     QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"d.vcb"});
     QCOMPARE(QDir("elsewhere").entryList(QDir::Files | QDir::Hidden),
              kind.startsWith(u"symlink") ? QStringList{"target.vcb"} : QStringList());
@@ -353,6 +319,31 @@ void DictionaryFileTest::errorTexts()
     QFETCH(int, error);
     QFETCH(QString, text);
     QCOMPARE(fileErrorText(error), text);
+}
+
+void DictionaryFileTest::windowsErrorTexts_data()
+{
+    QTest::addColumn<uint>("code");
+    QTest::addColumn<QString>("text");
+
+    QTest::addRow("file not found") << 2u << "File not found";
+    QTest::addRow("path not found") << 3u << "Invalid filename";
+    QTest::addRow("too many open files") << 4u << "Too many open files";
+    QTest::addRow("access denied") << 5u << "File access denied";
+    QTest::addRow("sharing violation") << 32u << "I/O error 32";
+    QTest::addRow("lock violation") << 33u << "I/O error 33";
+    QTest::addRow("disk full") << 112u << "Disk full";
+    QTest::addRow("handle disk full") << 39u << "Disk full";
+    QTest::addRow("invalid name") << 123u << "Invalid filename";
+    QTest::addRow("name too long") << 206u << "Invalid filename";
+    QTest::addRow("write protected") << 19u << "I/O error 19";
+}
+
+void DictionaryFileTest::windowsErrorTexts()
+{
+    QFETCH(uint, code);
+    QFETCH(QString, text);
+    QCOMPARE(windowsFileErrorText(code), text);
 }
 
 void DictionaryFileTest::firstUnencodable_data()
@@ -385,15 +376,14 @@ void DictionaryFileTest::firstUnencodable()
 
 void DictionaryFileTest::codePageAgreesWithTheSystemConverter()
 {
-    QStringDecoder decoder("windows-1250", QStringConverter::Flag::Stateless);
-    if (!decoder.isValid())
-        QSKIP("this Qt has no Windows-1250 converter");
     QByteArray every(256, Qt::Uninitialized);
     for (int byte = 0; byte < 256; ++byte)
         every[byte] = char(byte);
-    const QString decoded = decoder.decode(every);
-    QCOMPARE(CodePage::decode(every), decoded);
-    QCOMPARE(CodePage::encode(decoded), every);
+    const std::optional<QString> decoded = TestSystem::decodeWindows1250(every);
+    if (!decoded)
+        QSKIP("the system has no Windows-1250 converter");
+    QCOMPARE(CodePage::decode(every), *decoded);
+    QCOMPARE(CodePage::encode(*decoded), every);
 }
 
 QTEST_GUILESS_MAIN(DictionaryFileTest)

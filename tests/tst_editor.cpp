@@ -4,6 +4,7 @@
 #include "platform/memo.h"
 #include "tests/editorfixture.h"
 #include "tests/testsupport.h"
+#include "tests/testsystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,41 +25,10 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include <cerrno>
-#include <csignal>
 #include <iterator>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
-
-// Lets the process write files of at most `bytes` bytes. A longer write raises SIGXFSZ,
-// which the editor's start-up ignores, so that the write fails with EFBIG.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        m_active = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_previous); }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_previous{};
-    bool m_active = false;
-};
-
-bool signalIgnored(int number)
-{
-    struct sigaction action = {};
-    return ::sigaction(number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
-}
 
 // The controls that Tab reaches one after the other, starting at `first`.
 QList<QWidget *> tabOrder(QWidget *first, qsizetype count)
@@ -79,7 +49,7 @@ QString savedMessage(const QString &name)
 
 QByteArray sampleDictionary()
 {
-    QFile file(QStringLiteral(MEMORKA_SOURCE_DIR "/sample/slovnik/lekce1.vcb"));
+    QFile file(QStringLiteral(":/sample/slovnik/lekce1.vcb"));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read the sample dictionary");
     return file.readAll();
@@ -126,6 +96,8 @@ private slots:
     void saveReplacesWithoutQuestion();
     void saveFailureKeepsOldFile_data();
     void saveFailureKeepsOldFile();
+    void saveOnAFullDisk_data();
+    void saveOnAFullDisk();
     void saveRefusesUnencodable_data();
     void saveRefusesUnencodable();
     void refusalSelectsAfterTheMessageBox();
@@ -699,11 +671,13 @@ void TestEditor::saveFailureKeepsOldFile()
     const QStringList second = numberedWords(QStringLiteral("word"), words);
     editor.fill(name, QStringLiteral("Česky"), first, QStringLiteral("Anglicky"), second);
     {
-        std::optional<FileSizeLimit> fileSizeLimit;
+        std::optional<TestSystem::FileSizeLimit> fileSizeLimit;
         if (limit > 0) {
+            if (!TestSystem::FileSizeLimit::supported())
+                QSKIP("the system has no file size limit");
             // Else the system would end this process in the middle of the save.
-            QVERIFY(signalIgnored(SIGXFSZ));
-            fileSizeLimit.emplace(rlim_t(limit));
+            QVERIFY(TestSystem::FileSizeLimit::writesPastItFail());
+            fileSizeLimit.emplace(limit);
             QVERIFY(fileSizeLimit->active());
         }
         QTest::mouseClick(editor.save(), Qt::LeftButton);
@@ -719,6 +693,56 @@ void TestEditor::saveFailureKeepsOldFile()
         QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"Lekce1.vcb"});
         QCOMPARE(folder.readDictionary(QStringLiteral("Lekce1")), old);
     }
+}
+
+void TestEditor::saveOnAFullDisk_data()
+{
+    QTest::addColumn<bool>("replacing"); // an old dictionary of the name is there
+    QTest::addRow("new dictionary") << false;
+    QTest::addRow("old dictionary replaced") << true;
+}
+
+// A save onto a full disk says so, keeps the old dictionary and leaves no other file; once
+// there is room again, the same press saves.
+void TestEditor::saveOnAFullDisk()
+{
+    QFETCH(bool, replacing);
+    const QString disk = qEnvironmentVariable("MEMORKA_TEST_SMALL_DISK");
+    if (disk.isEmpty() || !QFile::exists(disk + QStringLiteral("/memorka-small-disk")))
+        QSKIP("no small file system to fill (tests/smalldisk.sh mounts one when run as root)");
+    WorkFolder folder(disk);
+    const QByteArray old = dictionaryBytes({"Staré", "a", "---", "Old", "1", "---"});
+    if (replacing)
+        folder.writeDictionary(QStringLiteral("Lekce1"), old);
+    QFile filler(folder.path() + QStringLiteral("/filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(64 * 1024, 'x');
+    for (qint64 written = 0; filler.write(block) == block.size(); written += block.size())
+        if (written > 64 * 1024 * 1024)
+            QSKIP("the small file system is not small");
+
+    MessageRecorder recorder;
+    EditorWindows editor;
+    editor.createEmpty();
+    editor.fill(QStringLiteral("Lekce1"), QStringLiteral("Česky"),
+                numberedWords(QStringLiteral("slovo"), 100), QStringLiteral("Anglicky"),
+                numberedWords(QStringLiteral("word"), 100));
+    QTest::mouseClick(editor.save(), Qt::LeftButton);
+    QCOMPARE(recorder.errors(), QStringList{"Disk full."});
+    QCOMPARE(recorder.messages(), {});
+    QVERIFY(editor.form2.isVisible());
+    QCOMPARE(folder.dictionaryFolderEntries(),
+             replacing ? QStringList{"Lekce1.vcb"} : QStringList());
+    if (replacing)
+        QCOMPARE(folder.readDictionary(QStringLiteral("Lekce1")), old);
+
+    filler.close();
+    QVERIFY(filler.remove());
+    recorder.clear();
+    QTest::mouseClick(editor.save(), Qt::LeftButton);
+    QCOMPARE(recorder.errors(), {});
+    QCOMPARE(recorder.messages(), QStringList{savedMessage(QStringLiteral("Lekce1"))});
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"Lekce1.vcb"});
 }
 
 void TestEditor::saveRefusesUnencodable_data()

@@ -4,6 +4,7 @@
 #include "platform/memo.h"
 #include "tests/editorfixture.h"
 #include "tests/testsupport.h"
+#include "tests/testsystem.h"
 #include "tests/trainerfixture.h"
 #include "trainer/trainerapp.h"
 
@@ -13,80 +14,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <malloc.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Every descriptor the process may open is taken, until the object ends.
-class OpenFilesExhausted
-{
-public:
-    OpenFilesExhausted()
-    {
-        ::getrlimit(RLIMIT_NOFILE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 256);
-        ::setrlimit(RLIMIT_NOFILE, &limit);
-        for (;;) {
-            const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-            if (fd < 0) {
-                m_exhausted = errno == EMFILE;
-                break;
-            }
-            m_held.append(fd);
-        }
-    }
-    ~OpenFilesExhausted()
-    {
-        for (const int fd : std::as_const(m_held))
-            ::close(fd);
-        ::setrlimit(RLIMIT_NOFILE, &m_previous);
-    }
-    OpenFilesExhausted(const OpenFilesExhausted &) = delete;
-    OpenFilesExhausted &operator=(const OpenFilesExhausted &) = delete;
-
-    bool exhausted() const { return m_exhausted; }
-
-private:
-    rlimit m_previous{};
-    QList<int> m_held;
-    bool m_exhausted = false;
-};
-
-// The process may take at most `budget` more bytes of address space, until the object ends.
-class MemoryCapped
-{
-public:
-    explicit MemoryCapped(qint64 budget)
-    {
-        ::getrlimit(RLIMIT_AS, &m_previous);
-        QFile statm("/proc/self/statm");
-        const qint64 pages =
-            statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(0).toLongLong() : 0;
-        rlimit limit = m_previous;
-        limit.rlim_cur = rlim_t(pages * ::sysconf(_SC_PAGESIZE) + budget);
-        m_capped = pages > 0 && ::setrlimit(RLIMIT_AS, &limit) == 0;
-    }
-    ~MemoryCapped() { ::setrlimit(RLIMIT_AS, &m_previous); }
-    MemoryCapped(const MemoryCapped &) = delete;
-    MemoryCapped &operator=(const MemoryCapped &) = delete;
-
-    bool capped() const { return m_capped; }
-
-private:
-    rlimit m_previous{};
-    bool m_capped = false;
-};
 
 const QByteArray lesson = dictionaryBytes(
     {u"Čeština"_s, u"pes"_s, u"kočka"_s, u"---"_s, u"English"_s, u"dog"_s, u"cat"_s, u"---"_s});
@@ -106,13 +36,6 @@ bool painted(QWidget &window)
     return !window.grab().isNull();
 }
 
-// Memory the process has taken from the heap and not given back, in bytes.
-[[maybe_unused]] qint64 heapInUse()
-{
-    const struct mallinfo2 info = ::mallinfo2();
-    return qint64(info.uordblks + info.hblkhd);
-}
-
 // What a list box's entries take on the heap when each has a text of its own: the entry, the
 // text with its header, and the allocator's share.
 [[maybe_unused]] qint64 entriesSize(const Platform::ListBox *list)
@@ -123,57 +46,35 @@ bool painted(QWidget &window)
     return bytes;
 }
 
-// What `path` is, and what it leads to after symlinks: type, inode and device of each.
-QList<quint64> node(const QString &path)
+// Loads (trainer), opens or saves (editor) the dictionary of that name; the editor saves a
+// small dictionary of its own. Checks what each window shows after a press that failed.
+void pressFailing(const QString &action, const QString &name)
 {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat link = {}, target = {};
-    const bool linked = ::lstat(native.constData(), &link) == 0;
-    const bool leads = ::stat(native.constData(), &target) == 0;
-    return {linked, link.st_mode,   link.st_ino,   link.st_rdev,
-            leads,  target.st_mode, target.st_ino, target.st_rdev};
+    if (action == "load") {
+        TrainerWindows trainer;
+        trainer.loadDictionary(name);
+        QCOMPARE(trainer.words1()->count(), 0);
+        QCOMPARE(trainer.language1()->text(), "nevybráno");
+        return;
+    }
+    EditorApp::initialise();
+    EditorWindows editor;
+    if (action == "open") {
+        editor.open(name);
+        QVERIFY(editor.form2.isVisible());
+        QCOMPARE(editor.contents(), (QStringList{name, "", "", "", ""}));
+    } else {
+        editor.createEmpty();
+        editor.fill(name, "Česky", {"pes"}, "Anglicky", {"dog"});
+        QTest::mouseClick(editor.save(), Qt::LeftButton);
+        QVERIFY(editor.form2.isVisible());
+    }
 }
 
-// Makes slovnik/lekce1.vcb into the named kind of file. False when the system refuses.
-bool makeNode(const WorkFolder &folder, const QString &kind)
+void addPressRows(const QString &row, const QString &name, const QString &error)
 {
-    const QByteArray path = QFile::encodeName(folder.path() + "/slovnik/lekce1.vcb");
-    const QByteArray own = QFile::encodeName(folder.path() + "/null");
-    if (kind == "named pipe")
-        return ::mkfifo(path.constData(), 0644) == 0;
-    if (kind == "link to /dev/zero")
-        return ::symlink("/dev/zero", path.constData()) == 0;
-    if (kind == "link to /dev/null")
-        return ::symlink("/dev/null", path.constData()) == 0;
-    if (kind == "link to a folder")
-        return QDir(folder.path()).mkdir("folder") && ::symlink("../folder", path.constData()) == 0;
-    // A null device of the test's own, for saving: should saving replace it, only the test's
-    // folder suffers.
-    if (kind == "character device")
-        return ::mknod(path.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-    if (kind == "link to a character device")
-        return ::mknod(own.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
-               ::symlink("../null", path.constData()) == 0;
-    if (kind == "socket") {
-        sockaddr_un address = {};
-        address.sun_family = AF_UNIX;
-        const QByteArray relative = "slovnik/lekce1.vcb";
-        std::memcpy(address.sun_path, relative.constData(), size_t(relative.size()));
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const bool bound =
-            fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-        if (fd >= 0)
-            ::close(fd); // the node stays
-        return bound;
-    }
-    if (kind == "4 GiB without line end") {
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        const bool sized = fd >= 0 && ::ftruncate(fd, off_t(4096) * 1024 * 1024) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        return sized;
-    }
-    qFatal("no such kind of file: %s", qPrintable(kind));
+    for (const char *action : {"load", "open", "save"})
+        QTest::addRow("%s, %s", qPrintable(row), action) << name << action << error;
 }
 
 } // namespace
@@ -194,6 +95,12 @@ private slots:
     void hostileFiles();
     void nulInTheName_data();
     void nulInTheName();
+    void refusedNames_data();
+    void refusedNames();
+    void overlongPath_data();
+    void overlongPath();
+    void nonAsciiNames_data();
+    void nonAsciiNames();
     void loneSurrogateInTheName_data();
     void loneSurrogateInTheName();
     void longNameSavesAgain_data();
@@ -217,6 +124,8 @@ void FaultsTest::tooManyOpenFiles_data()
 void FaultsTest::tooManyOpenFiles()
 {
     QFETCH(QString, action);
+    if (!TestSystem::OpenFilesExhausted::supported())
+        QSKIP("the system sets no limit of open files that a test can reach");
     WorkFolder folder;
     folder.writeDictionary("lekce1", lesson);
     MessageRecorder recorder;
@@ -243,7 +152,7 @@ void FaultsTest::tooManyOpenFiles()
     recorder.clear();
 
     {
-        OpenFilesExhausted noFiles;
+        TestSystem::OpenFilesExhausted noFiles;
         QVERIFY(noFiles.exhausted());
         act(name);
     }
@@ -415,29 +324,14 @@ void FaultsTest::hostileFiles_data()
     QTest::addColumn<QString>("action"); // load (trainer), open or save (editor)
     QTest::addColumn<QString>("error");
 
-    const QString denied = u"File access denied."_s;
-    const QString tooLong = u"Slovník nelze načíst: řádek 1 má více než 10000 znaků."_s;
-    // Saving goes only to nodes of the test's own: a system device replaced would be lost.
-    const struct
-    {
-        const char *kind;
-        bool read, save;
-    } kinds[] = {{"named pipe", true, true},
-                 {"link to /dev/zero", true, false},
-                 {"link to /dev/null", true, false},
-                 {"link to a folder", true, true},
-                 {"character device", true, true},
-                 {"link to a character device", true, true},
-                 {"socket", true, true},
-                 {"4 GiB without line end", true, false}};
-    for (const auto &kind : kinds) {
-        const QString error = QLatin1String(kind.kind).startsWith(u"4 GiB") ? tooLong : denied;
+    for (const TestSystem::HostileKind &kind : TestSystem::hostileKinds()) {
+        const QByteArray name = kind.kind.toUtf8();
         if (kind.read) {
-            QTest::addRow("%s, load", kind.kind) << kind.kind << "load" << error;
-            QTest::addRow("%s, open", kind.kind) << kind.kind << "open" << error;
+            QTest::addRow("%s, load", name.constData()) << kind.kind << "load" << kind.error;
+            QTest::addRow("%s, open", name.constData()) << kind.kind << "open" << kind.error;
         }
         if (kind.save)
-            QTest::addRow("%s, save", kind.kind) << kind.kind << "save" << error;
+            QTest::addRow("%s, save", name.constData()) << kind.kind << "save" << kind.error;
     }
 }
 
@@ -449,11 +343,11 @@ void FaultsTest::hostileFiles()
     QFETCH(QString, action);
     QFETCH(QString, error);
     WorkFolder folder;
-    if (!makeNode(folder, kind))
-        QSKIP(qPrintable(u"the system does not make a "_s + kind + u": "_s +
-                         QString::fromLocal8Bit(std::strerror(errno))));
+    const TestSystem::HostileNode hostile(folder, kind);
+    if (!hostile.failure().isEmpty())
+        QSKIP(qPrintable(hostile.failure()));
     const QString path = folder.path() + "/slovnik/lekce1.vcb";
-    const QList<quint64> before = node(path);
+    const QList<quint64> before = TestSystem::nodeIdentity(path);
     const QStringList entries = folder.dictionaryFolderEntries();
     MessageRecorder recorder;
 
@@ -472,7 +366,10 @@ void FaultsTest::hostileFiles()
         if (action == "open") {
             editor.open("lekce1");
             // Refused at opening, the window shows with the name; after, it hides empty.
-            const bool opened = error != u"File access denied."_s;
+            bool opened = true;
+            for (const TestSystem::HostileKind &each : TestSystem::hostileKinds())
+                if (each.kind == kind)
+                    opened = !each.refusedAtOpening;
             QCOMPARE(editor.form2.isVisible(), !opened);
             QCOMPARE(editor.contents(), (QStringList{opened ? "" : "lekce1", "", "", "", ""}));
         } else {
@@ -484,7 +381,7 @@ void FaultsTest::hostileFiles()
         QCOMPARE(recorder.errors(), QStringList{error});
         QCOMPARE(recorder.messages(), {});
     }
-    QCOMPARE(node(path), before);
+    QCOMPARE(TestSystem::nodeIdentity(path), before);
     QCOMPARE(folder.dictionaryFolderEntries(), entries);
 }
 
@@ -533,6 +430,99 @@ void FaultsTest::nulInTheName()
     QFile cut(folder.path() + "/slovnik/y");
     QVERIFY(cut.open(QIODevice::ReadOnly));
     QCOMPARE(cut.readAll(), lesson);
+}
+
+void FaultsTest::refusedNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("action"); // load (trainer), open or save (editor)
+    QTest::addColumn<QString>("error");
+
+    addPressRows("name over 255 characters", QString(300, u'a'), "Invalid filename.");
+    for (const TestSystem::RefusedName &refused : TestSystem::refusedNames())
+        addPressRows(u"\"%1\""_s.arg(refused.name), refused.name, refused.error);
+}
+
+// A name that the system refuses, or takes for a device, is neither read nor written, and
+// nothing else in the folder changes.
+void FaultsTest::refusedNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, action);
+    QFETCH(QString, error);
+    WorkFolder folder;
+    folder.writeDictionary("lekce1", lesson);
+    MessageRecorder recorder;
+    pressFailing(action, name);
+    QCOMPARE(recorder.errors(), QStringList{error});
+    QCOMPARE(recorder.messages(), {});
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"lekce1.vcb"});
+    QCOMPARE(folder.readDictionary("lekce1"), lesson);
+}
+
+void FaultsTest::overlongPath_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("error");
+    addPressRows("path over the limit", QString(), "Invalid filename.");
+}
+
+// A path over the system's length limit fails with its error, though the file it names is
+// there, and the file stays as it was.
+void FaultsTest::overlongPath()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, error);
+    WorkFolder folder;
+    QString failure;
+    const QString name = TestSystem::overlongPathName(folder, &failure);
+    if (name.isEmpty())
+        QSKIP(qPrintable(failure));
+    const QStringList entries = folder.dictionaryFolderEntries();
+    MessageRecorder recorder;
+    pressFailing(action, name);
+    QCOMPARE(recorder.errors(), QStringList{error});
+    QCOMPARE(recorder.messages(), {});
+    QCOMPARE(folder.dictionaryFolderEntries(), entries);
+}
+
+void FaultsTest::nonAsciiNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addRow("Czech") << u"zvířata"_s;
+    QTest::addRow("Cyrillic") << u"Русский"_s;
+    QTest::addRow("beyond the code pages") << u"日本語 😀 ñ"_s;
+}
+
+// A name of any script is saved under that very name and read back by both programs.
+void FaultsTest::nonAsciiNames()
+{
+    QFETCH(QString, name);
+    WorkFolder folder;
+    EditorApp::initialise();
+    MessageRecorder recorder;
+    {
+        EditorWindows editor;
+        editor.createEmpty();
+        editor.fill(name, u"Čeština"_s, {u"pes"_s, u"kočka"_s}, u"English"_s, {"dog", "cat"});
+        QTest::mouseClick(editor.save(), Qt::LeftButton);
+        QCOMPARE(recorder.errors(), {});
+        QCOMPARE(recorder.messages(),
+                 QStringList{u"Slovník s názvem: "_s + name + u" byl úspěšně uložen."_s});
+        QCOMPARE(folder.dictionaryFolderEntries(), QStringList{name + ".vcb"});
+        QCOMPARE(folder.readDictionary(name), lesson);
+
+        recorder.clear();
+        editor.open(name);
+        QCOMPARE(recorder.entries(), {});
+        QCOMPARE(editor.dictionary(), (QStringList{"Čeština", "pes|kočka", "English", "dog|cat"}));
+    }
+    TrainerApp::initialise();
+    TrainerWindows trainer;
+    trainer.loadDictionary(name);
+    QCOMPARE(recorder.entries(), {});
+    QCOMPARE(trainer.words2()->items(), (QStringList{"dog", "cat", "---"}));
 }
 
 void FaultsTest::loneSurrogateInTheName_data()
@@ -595,21 +585,20 @@ void FaultsTest::loneSurrogateInTheName()
 
 void FaultsTest::longNameSavesAgain_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("fits"); // the file's name, ".vcb" included, is 255 bytes at most
-    QTest::addRow("123 × ř, 250 bytes") << QString(123, u'ř') << true;
-    QTest::addRow("125 × ř and a, 255 bytes") << QString(125, u'ř') + u'a' << true;
-    QTest::addRow("251 × a, 255 bytes") << QString(251, u'a') << true;
-    QTest::addRow("252 × a, 256 bytes") << QString(252, u'a') << false;
+    QTest::addColumn<QString>("length"); // which long name, from the test system
+    QTest::addColumn<bool>("fits");      // the file system takes it
+    for (const TestSystem::LongName &name : TestSystem::longNames())
+        QTest::addRow("%s", qPrintable(name.length)) << name.length << name.fits;
 }
 
 // Every save under a name that the file system takes replaces the one before, however long
 // the name; a name it refuses fails before anything is written. No other file is left.
 void FaultsTest::longNameSavesAgain()
 {
-    QFETCH(QString, name);
+    QFETCH(QString, length);
     QFETCH(bool, fits);
     WorkFolder folder;
+    const QString name = TestSystem::longName(length, folder);
     EditorApp::initialise();
     MessageRecorder recorder;
     EditorWindows editor;
@@ -714,6 +703,8 @@ void FaultsTest::outOfMemoryWhileLoading()
 #endif
     QFETCH(QString, action);
     QFETCH(int, budget);
+    if (!TestSystem::MemoryCapped::supported())
+        QSKIP("the system has no cap of the process's memory that a test can set and lift");
     QStringList words;
     for (int k = 0; k < 1000; ++k)
         words.append(QString(maxLineLength, QChar(u'a' + k % 26)));
@@ -727,7 +718,7 @@ void FaultsTest::outOfMemoryWhileLoading()
     EditorWindows editor;
     TrainerWindows trainer;
     {
-        MemoryCapped cap(qint64(budget) * 1024 * 1024);
+        TestSystem::MemoryCapped cap(qint64(budget) * 1024 * 1024);
         QVERIFY(cap.capped());
         if (action == "open")
             editor.open("velky");
@@ -820,7 +811,7 @@ void FaultsTest::longDrill()
     for (int k = 0; k < warmUp; ++k)
         answer(k);
 #ifndef __SANITIZE_ADDRESS__ // the sanitizer keeps freed memory aside
-    const qint64 heapBefore = heapInUse();
+    const qint64 heapBefore = TestSystem::heapInUse();
     const qint64 listsBefore = entriesSize(trainer.wrongWords()) + entriesSize(trainer.learned());
 #endif
     for (int k = warmUp; k < answers; ++k)
@@ -837,7 +828,9 @@ void FaultsTest::longDrill()
 #ifndef __SANITIZE_ADDRESS__
     const qint64 listsGrowth =
         entriesSize(trainer.wrongWords()) + entriesSize(trainer.learned()) - listsBefore;
-    const qint64 heapGrowth = heapInUse() - heapBefore;
+    if (heapBefore < 0)
+        QSKIP("the system does not say how much of the heap is in use");
+    const qint64 heapGrowth = TestSystem::heapInUse() - heapBefore;
     qInfo("heap grew by %lld bytes, the lists' entries by %lld", heapGrowth, listsGrowth);
     QVERIFY2(heapGrowth < 2 * listsGrowth + 4 * 1024 * 1024,
              qPrintable(u"heap %1, lists %2"_s.arg(heapGrowth).arg(listsGrowth)));

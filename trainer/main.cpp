@@ -1,3 +1,4 @@
+#include "platform/datafolder.h"
 #include "trainer/Unit1.h"
 #include "trainer/Unit2.h"
 #include "trainer/trainerapp.h"
@@ -9,6 +10,9 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.memorka.Trainer"));
     TrainerApp::initialise();
+    // The installed program's Start-menu entry asks for the user's own data folder.
+    if (!Platform::enterUserDataFolderIfAsked(QCoreApplication::arguments()))
+        return 1;
 
     // The selection window is the main window; the quick-learning window starts hidden.
     TForm1 Form1;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+// The file operations a dictionary needs, over the system's own calls: one implementation
+// for POSIX (filesystem_posix.cpp) and one for Windows (filesystem_windows.cpp), chosen by
+// the build. Only regular files are read or replaced: a path that leads to a folder, pipe,
+// device or socket, or that the system takes for a device, gives "File access denied" at
+// once. Every failure throws FileError with the text for the system's error.
+namespace FileSystem {
+
+// What the process must set up before it writes files (once, at start-up).
+void prepareProcess();
+
+// An existing regular file, open for reading.
+class InputFile
+{
+public:
+    explicit InputFile(const QString &path);
+    ~InputFile(); // closes without a word
+    InputFile(const InputFile &) = delete;
+    InputFile &operator=(const InputFile &) = delete;
+
+    // Reads up to `size` bytes into `data`; 0 at the end of the file.
+    qint64 read(char *data, qint64 size);
+
+    void close();
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> m_handle;
+};
+
+// A new file that takes the place of `path` only when commit() succeeds. Until then, and
+// after any failure, whatever the path held stays as it was.
+class ReplacingFile
+{
+public:
+    explicit ReplacingFile(const QString &path);
+    ~ReplacingFile(); // cancels what was not committed
+    ReplacingFile(const ReplacingFile &) = delete;
+    ReplacingFile &operator=(const ReplacingFile &) = delete;
+
+    void write(const char *data, qint64 size);
+
+    // Puts the new file in the place of the old one, all at once.
+    void commit();
+
+    // Drops the new file; the old one stays. Never fails.
+    void cancel();
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> m_handle;
+};
+
+} // namespace FileSystem

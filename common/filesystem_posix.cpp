@@ -1,0 +1,255 @@
+// The file operations on POSIX systems: open(2), read(2) and write(2), rename(2) for the
+// atomic replacement, errno for the texts.
+#include "common/filesystem.h"
+
+#include "common/fileerror.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace FileSystem {
+
+namespace {
+bool folderOfPathMissing(const QString &path)
+{
+    return !QFileInfo(QFileInfo(path).absolutePath()).isDir();
+}
+
+// The path leads, after symlinks, to a folder, pipe, device or socket. A path that leads
+// nowhere is left to the open or create that follows, which reports it.
+bool leadsToOtherThanRegularFile(const QByteArray &nativePath)
+{
+    struct stat status;
+    return ::stat(nativePath.constData(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+// The file that saving replaces: the path itself, or the file that a symlink there leads
+// to, so that the link stays.
+QByteArray replacedFile(const QByteArray &path)
+{
+    struct stat status;
+    if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return path;
+    const std::unique_ptr<char, void (*)(void *)> target(::realpath(path.constData(), nullptr),
+                                                         std::free);
+    return target ? QByteArray(target.get()) : path;
+}
+
+// Creates a new file in the folder of `beside`, named ".memorka-" and six random letters:
+// however long the name of the file it will replace, its own name stays short. Returns the
+// descriptor, or -1 with errno.
+int createTemporary(const QByteArray &beside, mode_t mode, QByteArray &path)
+{
+    const QByteArray prefix = beside.left(beside.lastIndexOf('/') + 1) + ".memorka-";
+    const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray name = prefix;
+        for (int k = 0; k < 6; ++k)
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+        int fd;
+        do {
+            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0) {
+            path = name;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+} // namespace
+
+void prepareProcess()
+{
+    // Past a file size limit the system ends the program in the middle of a save; ignored,
+    // the write fails with EFBIG instead, and the save reports it and keeps the old file.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+struct InputFile::Handle
+{
+    int fd = -1;
+
+    void closeQuietly()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+};
+
+InputFile::InputFile(const QString &path)
+    : m_handle(std::make_unique<Handle>())
+{
+    const QByteArray native = QFile::encodeName(path);
+    // Opening a pipe waits for a writer, and opening a device may act on it: neither is
+    // opened at all.
+    if (leadsToOtherThanRegularFile(native))
+        throwNotARegularFile();
+    // Should the path change into one since, opening does not wait, and the type of what
+    // was opened is checked again.
+    int &fd = m_handle->fd;
+    do {
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int error = errno;
+        throwFileError(error, error == ENOENT && folderOfPathMissing(path));
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        m_handle->closeQuietly();
+        throwFileError(error);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        m_handle->closeQuietly();
+        throwNotARegularFile();
+    }
+    // Reads of a regular file wait as any other file's.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        m_handle->closeQuietly();
+        throwFileError(error);
+    }
+}
+
+InputFile::~InputFile()
+{
+    m_handle->closeQuietly();
+}
+
+qint64 InputFile::read(char *data, qint64 size)
+{
+    if (m_handle->fd < 0)
+        return 0;
+    ssize_t count;
+    do {
+        count = ::read(m_handle->fd, data, size_t(size));
+    } while (count < 0 && errno == EINTR);
+    if (count < 0)
+        throwFileError(errno);
+    return count;
+}
+
+void InputFile::close()
+{
+    const int fd = m_handle->fd;
+    m_handle->fd = -1;
+    if (fd >= 0 && ::close(fd) != 0)
+        throwFileError(errno);
+}
+
+struct ReplacingFile::Handle
+{
+    QByteArray replaced;  // the file replaced, after symlinks
+    QByteArray temporary; // empty once renamed or removed
+    int fd = -1;
+
+    [[noreturn]] void fail(int error)
+    {
+        discard();
+        throwFileError(error);
+    }
+
+    void discard() noexcept
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+        if (!temporary.isEmpty())
+            ::unlink(temporary.constData());
+        temporary.clear();
+    }
+};
+
+ReplacingFile::ReplacingFile(const QString &path)
+    : m_handle(std::make_unique<Handle>())
+{
+    Handle &handle = *m_handle;
+    const QByteArray native = QFile::encodeName(path);
+    // Replacing a device, pipe or socket with a file would take it away from everyone
+    // else: such a node is left alone.
+    if (leadsToOtherThanRegularFile(native))
+        throwNotARegularFile();
+    handle.replaced = replacedFile(native);
+    // A name the folder cannot take fails here, before anything is written. A dictionary
+    // that is there is replaced only where it may be written, and keeps its permissions;
+    // until they are set, only its owner may open the new file.
+    struct stat existing;
+    const bool exists = ::stat(handle.replaced.constData(), &existing) == 0;
+    if (!exists && errno != ENOENT)
+        throwFileError(errno);
+    if (exists && ::access(handle.replaced.constData(), W_OK) != 0)
+        throwFileError(errno);
+    handle.fd = createTemporary(handle.replaced, exists ? 0600 : 0666, handle.temporary);
+    if (handle.fd < 0) {
+        const int error = errno;
+        throwFileError(error, error == ENOENT); // the folder is missing
+    }
+    if (exists && ::fchmod(handle.fd, existing.st_mode & 0777) != 0)
+        handle.fail(errno);
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    cancel();
+}
+
+void ReplacingFile::write(const char *data, qint64 size)
+{
+    Handle &handle = *m_handle;
+    if (handle.fd < 0)
+        throwFileError(EBADF);
+    while (size > 0) {
+        const ssize_t count = ::write(handle.fd, data, size_t(size));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            handle.fail(errno);
+        data += count;
+        size -= count;
+    }
+}
+
+void ReplacingFile::commit()
+{
+    Handle &handle = *m_handle;
+    if (handle.fd < 0)
+        throwFileError(EBADF);
+    // On the disk before it replaces the old file, so that a crash leaves one of the two
+    // whole. A file system that cannot sync says so, and is written all the same.
+    if (::fsync(handle.fd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != ENOSYS)
+        handle.fail(errno);
+    const int fd = handle.fd;
+    handle.fd = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        handle.fail(errno);
+    // The new file replaces whatever the name leads to by then: look again just before.
+    if (leadsToOtherThanRegularFile(handle.replaced)) {
+        handle.discard();
+        throwNotARegularFile();
+    }
+    if (::rename(handle.temporary.constData(), handle.replaced.constData()) != 0)
+        handle.fail(errno);
+    handle.temporary.clear();
+}
+
+void ReplacingFile::cancel()
+{
+    m_handle->discard();
+}
+
+} // namespace FileSystem

@@ -1,0 +1,235 @@
+#!/usr/bin/env bash
+# Builds Qt for 64-bit Windows (x86_64-w64-mingw32) from this Debian release's own qt6-base
+# source package, or reuses the one built before from the same ingredients, and prints
+# the prefix it is installed under:
+#
+#   prefix=$(packaging/windows/crossqt.sh)
+#
+# Ingredients: the qt6-base source of the version of the installed qt6-base-dev (whose
+# moc, rcc and uic serve as host tools, QT_HOST_PATH=/usr), Debian's mingw-w64 g++ (posix
+# threads), the toolchain file beside this script, the patches in patches/ and the
+# configure flags below. A hash of all of them names the prefix under
+#   $MEMORKA_CROSS_QT_CACHE  (default /var/cache/memorka),
+# so a change to any of them builds a new Qt, and the same ones are built once per machine.
+# A user who may not write there gets ~/.cache/memorka instead.
+#
+# Only what the programs and their tests need is built: Core, Gui, Widgets and Test, the
+# windows, offscreen and minimal platform plugins and the Windows styles, with Qt's bundled
+# zlib, libpng, FreeType, HarfBuzz and PCRE2 (no system libraries of the build machine end
+# up in the Windows programs).
+#
+# The source comes through apt from Debian's archive as apt's own sources name it: their
+# deb entries for this release are read now and turned into deb-src entries in a private
+# apt state, so the machine's apt configuration is not changed.
+#
+# Needs root or sudo for the packages (see packages_needed), nothing else. Progress goes
+# to stderr, the prefix alone to stdout. JOBS (default: up to 8) limits the build.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cache=${MEMORKA_CROSS_QT_CACHE:-/var/cache/memorka}
+if [ -z "${MEMORKA_CROSS_QT_CACHE:-}" ] && ! { mkdir -p "$cache" 2>/dev/null && [ -w "$cache" ]; }; then
+    cache=${XDG_CACHE_HOME:-$HOME/.cache}/memorka
+fi
+jobs=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
+triplet=x86_64-w64-mingw32
+toolchain=$here/mingw-w64-x86_64.cmake
+
+say() { echo "crossqt: $*" >&2; }
+
+# The configure flags. opengl: Debian's mingw-w64 has no usable desktop OpenGL for Qt here
+# and the programs draw nothing with it; directwrite3 needs headers mingw-w64 lacks;
+# tabletevent needs wintab.h, which Debian's source tarball does not ship.
+QT_FLAGS=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DQT_BUILD_BENCHMARKS=OFF
+    -DQT_QMAKE_TARGET_MKSPEC=win32-g++
+    -DINPUT_opengl=no
+    -DFEATURE_directwrite3=OFF
+    -DFEATURE_tabletevent=OFF
+    -DFEATURE_concurrent=OFF
+    -DFEATURE_dbus=OFF
+    -DFEATURE_network=OFF
+    -DFEATURE_printsupport=OFF
+    -DFEATURE_sql=OFF
+    -DFEATURE_xml=OFF
+    -DFEATURE_vulkan=OFF
+    -DFEATURE_jpeg=OFF
+    -DFEATURE_system_zlib=OFF
+    -DFEATURE_system_png=OFF
+    -DFEATURE_system_freetype=OFF
+    -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_system_pcre2=OFF
+    -DFEATURE_freetype=ON
+    -DFEATURE_harfbuzz=ON
+    -DFEATURE_zstd=OFF
+)
+
+packages_needed=(dpkg-dev cmake ninja-build perl g++-mingw-w64-x86-64-posix
+                 qt6-base-dev qt6-base-dev-tools)
+
+install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    say "installing ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq >&2
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+        install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# source_entries: apt's deb entries of this release's suites (codename, -updates,
+# -security) as deb-src entries, from the deb822 (*.sources) and the one-line
+# (sources.list, *.list) files. Entries of other archives are left out.
+source_entries() {
+    local codename file
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    [ -n "$codename" ] || { say "no VERSION_CODENAME in /etc/os-release"; return 1; }
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] || continue
+        awk -v codename="$codename" '
+            function ours(list,   n, i, s) {
+                n = split(list, s, " ")
+                for (i = 1; i <= n; i++)
+                    if (s[i] == codename || index(s[i], codename "-") == 1) return 1
+                return 0
+            }
+            function flush() {
+                if ((" " types " ") ~ / deb / && enabled != "no" && ours(suites)) {
+                    print "Types: deb-src"
+                    print "URIs: " uris
+                    print "Suites: " suites
+                    print "Components: " components
+                    if (signed != "") print "Signed-By: " signed
+                    print ""
+                }
+                types = uris = suites = components = enabled = signed = ""
+            }
+            /^[ \t]*#/ { next }
+            /^[ \t]*$/ { flush(); next }
+            /^[^ \t]/ {
+                key = tolower($1)
+                sub(/:$/, "", key)
+                value = $0
+                sub(/^[^:]*:[ \t]*/, "", value)
+                if (key == "types") types = value
+                else if (key == "uris") uris = value
+                else if (key == "suites") suites = value
+                else if (key == "components") components = value
+                else if (key == "enabled") enabled = tolower(value)
+                else if (key == "signed-by") signed = value
+            }
+            END { flush() }' "$file"
+    done > "$1/deb822.sources"
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$file" ] || continue
+        awk -v codename="$codename" '
+            $1 != "deb" { next }
+            {
+                i = 2
+                if ($i ~ /^\[/) {
+                    while (i < NF && $i !~ /\]$/) i++
+                    i++
+                }
+                suite = $(i + 1)
+                if (suite == codename || index(suite, codename "-") == 1) {
+                    sub(/^deb/, "deb-src")
+                    print
+                }
+            }' "$file"
+    done > "$1/oneline.list"
+    [ -s "$1/deb822.sources" ] || [ -s "$1/oneline.list" ] \
+        || { say "no deb entry for $codename in apt's sources"; return 1; }
+}
+
+# fetch_source DIR VERSION: unpacks qt6-base VERSION, Debian's patches applied, in DIR.
+fetch_source() {
+    local dir=$1 version=$2 apt_dir=$1/apt
+    mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+    source_entries "$apt_dir/sources.list.d"
+    mv "$apt_dir/sources.list.d/oneline.list" "$apt_dir/sources.list"
+    local apt_options=(-o Dir::Etc::SourceList="$apt_dir/sources.list"
+                       -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
+                       -o Dir::State::Lists="$apt_dir/lists"
+                       -o Dir::Cache="$apt_dir/cache"
+                       -o Debug::NoLocking=1 -o APT::Sandbox::User=root)
+    say "fetching the source of qt6-base $version"
+    apt-get "${apt_options[@]}" update -qq >&2
+    (cd "$dir" && apt-get "${apt_options[@]}" source -qq --only-source "qt6-base=$version" >&2)
+}
+
+install_missing "${packages_needed[@]}"
+qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+compiler_version=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
+compiler_banner=$("$triplet-g++-posix" --version | head -n 1)
+
+# The recipe: everything that makes the result. Its hash names the prefix.
+recipe=$(
+    echo "qt6-base $qt_version"
+    echo "g++-mingw-w64-x86-64-posix $compiler_version ($compiler_banner)"
+    echo "host qt6-base-dev-tools $(dpkg-query -W -f='${Version}' qt6-base-dev-tools)"
+    echo "flags ${QT_FLAGS[*]}"
+    echo "toolchain $(sha256sum < "$toolchain" | cut -d' ' -f1)"
+    for patch in "$here"/patches/*.patch; do
+        [ -f "$patch" ] && echo "patch $(basename "$patch") $(sha256sum < "$patch" | cut -d' ' -f1)"
+    done
+    true
+)
+key=$(echo "$recipe" | sha256sum | cut -c1-16)
+upstream=${qt_version#*:}
+upstream=${upstream%%+*}
+upstream=${upstream%%-*}
+prefix=$cache/qt-$upstream-mingw64-$key
+
+if [ -f "$prefix/memorka-recipe.txt" ]; then
+    say "reusing $prefix"
+    echo "$prefix"
+    exit 0
+fi
+
+mkdir -p "$cache"
+# One build per recipe at a time: a second run waits for the first and then reuses it.
+exec 9>"$cache/.qt-$key.lock"
+flock 9
+if [ -f "$prefix/memorka-recipe.txt" ]; then
+    say "reusing $prefix"
+    echo "$prefix"
+    exit 0
+fi
+work=$(mktemp -d "${TMPDIR:-/var/tmp}/memorka-crossqt.XXXXXX")
+trap 'rm -rf "$work" "$prefix.partial"' EXIT
+say "building Qt $upstream for $triplet into $prefix (recipe $key, $jobs jobs)"
+start=$SECONDS
+fetch_source "$work" "$qt_version"
+source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+[ -n "$source" ] || { say "no unpacked source in $work"; exit 1; }
+for patch in "$here"/patches/*.patch; do
+    [ -f "$patch" ] || continue
+    say "applying $(basename "$patch")"
+    patch -d "$source" -p1 --forward --quiet < "$patch" >&2
+done
+
+rm -rf "$prefix.partial"
+cmake -S "$source" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)/cmake \
+    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_STAGING_PREFIX="$prefix.partial" \
+    "${QT_FLAGS[@]}" >"$work/configure.log" 2>&1 \
+    || { tail -n 60 "$work/configure.log" >&2; exit 1; }
+grep -E '^(Qt Gui|  Windows|  QPA backends|Qt Widgets|  Styles)' -A3 "$work/configure.log" >&2 || true
+cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 \
+    || { tail -n 60 "$work/build.log" >&2; exit 1; }
+cmake --install "$work/build" >"$work/install.log" 2>&1 \
+    || { tail -n 30 "$work/install.log" >&2; exit 1; }
+echo "$recipe" > "$prefix.partial/memorka-recipe.txt"
+mv "$prefix.partial" "$prefix"
+say "built in $((SECONDS - start)) s"
+echo "$prefix"

@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# Tries the Windows packages of a build folder under Wine, each in a fresh Wine prefix, on a
+# virtual X server with Qt's native Windows platform, as a user would meet them:
+#
+#   packaging/windows/tests/check.sh BUILD_DIR
+#
+#   portable   the zip unpacked into a folder with Czech letters in its name; trainer.exe
+#              started in its folder as Explorer starts it: its window appears, and loading
+#              the default dictionary (lekce1) and starting the drill opens the drill window,
+#              which the trainer allows only after a successful load. The same keys in a copy
+#              without "slovnik" must not get there (the check can fail). editor.exe starts.
+#   installer  setup.exe /S: the programs under Program Files, the Start-menu entries with
+#              their names and the option for the user's data folder, the uninstall entry;
+#              the trainer started through its Start-menu entry shows its window and makes
+#              %APPDATA%\Memorka\slovnik with the sample; a changed dictionary there survives
+#              the next start and the uninstaller (/S), which removes the rest.
+# Each part says how long it took.
+set -euo pipefail
+build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+run="$here/../wine-run.sh"
+zip=$(ls "$build"/memorka-*-windows-x64.zip)
+setup=$(ls "$build"/memorka-*-setup-x64.exe)
+sample="$here/../../../sample/slovnik/lekce1.vcb"
+
+wineserver=""
+for candidate in wineserver /usr/lib/wine/wineserver /usr/lib/wine/wineserver64; do
+    if command -v "$candidate" >/dev/null 2>&1; then
+        wineserver=$(command -v "$candidate")
+        break
+    fi
+done
+[ -n "$wineserver" ] || { echo "no wineserver" >&2; exit 1; }
+
+scratch=$(mktemp -d "${TMPDIR:-/var/tmp}/memorka-windows-check.XXXXXX")
+xvfb_pid=""
+cleanup() {
+    local status=$?
+    for prefix in "$scratch"/prefix-*; do
+        [ -d "$prefix" ] && WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null
+    done
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$scratch"
+    exit "$status"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A virtual X server of our own; its display number comes back through a pipe.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 50); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.1
+done
+[ -s "$scratch/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$scratch/display")
+# The native platform: the tests' offscreen setting must not reach these programs.
+unset QT_QPA_PLATFORM
+
+# viewable TITLE: the id of a mapped window of that exact title.
+viewable() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        echo "$id"
+        return 0
+    done
+    return 1
+}
+
+# wait_for TITLE SECONDS: waits until such a window is mapped; prints its id.
+wait_for() {
+    local i
+    for i in $(seq 1 $(($2 * 4))); do
+        viewable "$1" && return 0
+        sleep 0.25
+    done
+    return 1
+}
+
+# The trainer's selection window has the focus in the name field (lekce1): Tab and Space
+# press "Nahrát slovník"; the focus then passes on past the two word lists to "Spustit
+# zkoušení", which Space presses.
+load_and_start() {
+    xdotool windowfocus --sync "$1"
+    sleep 0.5
+    xdotool key Tab; sleep 0.2; xdotool key space; sleep 1.5
+    xdotool key Tab; sleep 0.2; xdotool key Tab; sleep 0.2; xdotool key space
+}
+
+# start_in FOLDER PROGRAM LOG: starts the program in the background in its folder, as
+# Explorer does; stop_prefix ends it.
+start_in() {
+    (cd "$1" && exec "$run" "$2") >"$3" 2>&1 &
+    disown $!
+}
+
+stop_prefix() {
+    WINEPREFIX=$1 "$wineserver" -k 2>/dev/null || true
+    WINEPREFIX=$1 "$wineserver" -w 2>/dev/null || true
+}
+
+timed() {
+    local start=$SECONDS
+    "$@"
+    echo "check: $1 took $((SECONDS - start)) s"
+}
+
+portable() {
+    local prefix=$scratch/prefix-portable folder=$scratch/"Stažené soubory" id
+    mkdir -p "$folder"
+    (cd "$folder" && cmake -E tar xf "$zip")
+    local program_dir
+    program_dir=$(ls -d "$folder"/memorka-*-windows-x64)
+    cmp "$program_dir/slovnik/lekce1.vcb" "$sample" || fail "zip: the sample differs"
+    for file in trainer.exe editor.exe platforms/qwindows.dll; do
+        [ -f "$program_dir/$file" ] || fail "zip: no $file"
+    done
+
+    export WINEPREFIX=$prefix
+    start_in "$program_dir" trainer.exe "$scratch/trainer.log"
+    id=$(wait_for "Memorka 2.0" 120) || fail "zip: the trainer's window did not appear"
+    echo "portable: the trainer's window is shown"
+    load_and_start "$id"
+    wait_for "Memorka 2.0 - Rychlé učení" 30 >/dev/null \
+        || fail "zip: the trainer did not load its sample (no drill window)"
+    echo "portable: the trainer loaded lekce1 and opened the drill"
+    stop_prefix "$prefix"
+
+    # Without the dictionaries the same keys end at the error box, not in the drill.
+    local bare=$scratch/bare
+    cp -r "$program_dir" "$bare"
+    rm -r "$bare/slovnik"
+    start_in "$bare" trainer.exe "$scratch/bare.log"
+    id=$(wait_for "Memorka 2.0" 60) || fail "bare: the trainer's window did not appear"
+    load_and_start "$id"
+    sleep 3
+    if viewable "Memorka 2.0 - Rychlé učení" >/dev/null; then
+        fail "bare: the drill opened without a dictionary: the load check proves nothing"
+    fi
+    echo "portable: without slovnik the drill stays closed"
+    stop_prefix "$prefix"
+
+    start_in "$program_dir" editor.exe "$scratch/editor.log"
+    wait_for "Memorka 2.0 \[Editor slovníků\]" 60 >/dev/null \
+        || fail "zip: the editor's window did not appear"
+    echo "portable: the editor's window is shown"
+    stop_prefix "$prefix"
+    unset WINEPREFIX
+}
+
+installer() {
+    local prefix=$scratch/prefix-installer
+    export WINEPREFIX=$prefix
+    "$run" "$setup" /S
+    "$wineserver" -w
+    local drive=$prefix/drive_c
+    local installed=$drive/"Program Files"/Memorka
+    local menu=$drive/ProgramData/Microsoft/Windows/"Start Menu"/Programs
+    for file in trainer.exe editor.exe Qt6Core.dll platforms/qwindows.dll slovnik/lekce1.vcb \
+        uninstall.exe; do
+        [ -f "$installed/$file" ] || fail "installer: no $file under Program Files\\Memorka"
+    done
+    local name link
+    for name in "Memorka – zkoušení slovíček" "Memorka – editor slovníků"; do
+        link="$menu/$name.lnk"
+        [ -f "$link" ] || fail "installer: no Start-menu entry \"$name\""
+        x86_64-w64-mingw32-strings -e l "$link" | grep -qx -- "--user-data" \
+            || fail "installer: \"$name\" does not ask for the user's data folder"
+    done
+    echo "installer: the programs are in Program Files\\Memorka, the Start menu has both entries"
+    grep -q 'CurrentVersion\\\\Uninstall\\\\Memorka' "$prefix/system.reg" \
+        || fail "installer: no uninstall entry in the registry"
+
+    # The trainer through its Start-menu entry, as a user starts it.
+    "$run" start "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Memorka – zkoušení slovíček.lnk" \
+        >"$scratch/installed.log" 2>&1
+    wait_for "Memorka 2.0" 120 >/dev/null || fail "installer: the trainer's window did not appear"
+    echo "installer: the trainer started from the Start menu shows its window"
+    local data
+    data=$(ls -d "$drive"/users/*/AppData/Roaming/Memorka 2>/dev/null | head -n 1)
+    [ -n "$data" ] || fail "installer: no data folder %APPDATA%\\Memorka"
+    cmp "$data/slovnik/lekce1.vcb" "$sample" || fail "installer: the sample was not copied"
+    echo "installer: the first start made %APPDATA%\\Memorka\\slovnik with the sample"
+    stop_prefix "$prefix"
+
+    # The user's own change, and a dictionary of his, survive a start and the uninstaller.
+    printf 'mine\r\n' >>"$data/slovnik/lekce1.vcb"
+    cp "$data/slovnik/lekce1.vcb" "$scratch/changed.vcb"
+    printf 'A\r\na\r\n---\r\nB\r\nb\r\n---\r\n' >"$data/slovnik/vlastni.vcb"
+    "$run" start "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Memorka – editor slovníků.lnk" \
+        >>"$scratch/installed.log" 2>&1
+    wait_for "Memorka 2.0 \[Editor slovníků\]" 60 >/dev/null \
+        || fail "installer: the editor's window did not appear"
+    stop_prefix "$prefix"
+    cmp "$data/slovnik/lekce1.vcb" "$scratch/changed.vcb" \
+        || fail "installer: a start overwrote the user's lekce1.vcb"
+
+    "$run" "C:\\Program Files\\Memorka\\uninstall.exe" /S
+    "$wineserver" -w
+    sleep 1
+    "$wineserver" -w
+    [ ! -e "$installed" ] || fail "installer: the uninstaller left $(ls "$installed")"
+    for name in "Memorka – zkoušení slovíček" "Memorka – editor slovníků"; do
+        [ ! -e "$menu/$name.lnk" ] || fail "installer: the uninstaller left \"$name\""
+    done
+    ! grep -q 'CurrentVersion\\\\Uninstall\\\\Memorka' "$prefix/system.reg" \
+        || fail "installer: the uninstall entry stayed"
+    cmp "$data/slovnik/lekce1.vcb" "$scratch/changed.vcb" \
+        || fail "installer: the uninstaller touched the user's dictionaries"
+    [ -f "$data/slovnik/vlastni.vcb" ] || fail "installer: the uninstaller removed vlastni.vcb"
+    echo "installer: the uninstaller removed the programs and left the dictionaries"
+    unset WINEPREFIX
+}
+
+timed portable
+timed installer
+echo "check: the Windows packages passed"

@@ -1,0 +1,55 @@
+#include "platform/datafolder.h"
+
+#include "platform/application.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Platform {
+
+namespace {
+// Through a temporary file, so that a failed copy leaves no half dictionary behind, and
+// by a rename that fails where a file of that name turned up meanwhile.
+bool copySampleUnlessPresent(const QString &sample, const QString &copy)
+{
+    if (QFileInfo::exists(copy) || !QFileInfo(sample).isFile())
+        return true;
+    const QString partial =
+        copy + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+    QFile::remove(partial);
+    const bool copied = QFile::copy(sample, partial);
+    if (copied && !QFileInfo::exists(copy))
+        QFile::rename(partial, copy);
+    QFile::remove(partial);
+    return copied;
+}
+
+bool failed(const char *text, const QString &folder)
+{
+    showError(QString::fromUtf8(text).arg(QDir::toNativeSeparators(folder)));
+    return false;
+}
+} // namespace
+
+bool enterUserDataFolderIfAsked(const QStringList &arguments)
+{
+    return !arguments.contains(QLatin1String(userDataOption)) ||
+           enterDataFolder(userDataFolder(), shippedSample());
+}
+
+bool enterDataFolder(const QString &folder, const QString &sample)
+{
+    const QString dictionaries = folder + QStringLiteral("/slovnik");
+    if (folder.isEmpty() || !QDir().mkpath(dictionaries))
+        return failed("Nelze vytvořit složku se slovníky %1", dictionaries);
+    const QString copy = dictionaries + QLatin1Char('/') + QFileInfo(sample).fileName();
+    if (!copySampleUnlessPresent(sample, copy))
+        return failed("Nelze zkopírovat ukázkový slovník do složky %1", dictionaries);
+    if (!QDir::setCurrent(folder))
+        return failed("Nelze přejít do složky %1", folder);
+    return true;
+}
+
+} // namespace Platform
