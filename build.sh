@@ -169,11 +169,14 @@ windows | windows-test)
     cmake --build "$BUILD_DIR" --target windows_packages
     took "the zip and the installer"
     if [ "$1" = windows-test ]; then
+        # The packages are tried even when a test fails; either fails the command.
+        failed=0
         WINEPREFIX="$PWD/$BUILD_DIR/wineprefix" ctest --test-dir "$BUILD_DIR" \
-            --output-on-failure --parallel "$(nproc)"
+            --output-on-failure --parallel "$(nproc)" || failed=1
         took "the test suite under Wine"
-        packaging/windows/tests/check.sh "$BUILD_DIR"
+        packaging/windows/tests/check.sh "$BUILD_DIR" || failed=1
         took "the packages under Wine"
+        exit $failed
     fi
     ;;
 *)

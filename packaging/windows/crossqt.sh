@@ -231,5 +231,11 @@ cmake --install "$work/build" >"$work/install.log" 2>&1 \
     || { tail -n 30 "$work/install.log" >&2; exit 1; }
 echo "$recipe" > "$prefix.partial/memorka-recipe.txt"
 mv "$prefix.partial" "$prefix"
-say "built in $((SECONDS - start)) s"
+# The CPU time of everything this script ran (bash's times: the second line, children;
+# written from this shell, as a subshell's would be its own).
+times >"$work/times"
+cpu=$(tail -n 1 "$work/times" | awk '{
+    for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] }
+    printf "%d", s }')
+say "built in $((SECONDS - start)) s, $cpu CPU seconds"
 echo "$prefix"
