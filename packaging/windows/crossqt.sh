@@ -38,7 +38,8 @@ say() { echo "crossqt: $*" >&2; }
 
 # The configure flags. opengl: Debian's mingw-w64 has no usable desktop OpenGL for Qt here
 # and the programs draw nothing with it; directwrite3 needs headers mingw-w64 lacks;
-# tabletevent needs wintab.h, which Debian's source tarball does not ship.
+# tabletevent needs wintab.h, which Debian's source tarball does not ship. The Direct2D
+# platform plugin, which the programs do not use, would compile the windows plugin twice.
 QT_FLAGS=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -49,6 +50,7 @@ QT_FLAGS=(
     -DINPUT_opengl=no
     -DFEATURE_directwrite3=OFF
     -DFEATURE_tabletevent=OFF
+    -DFEATURE_direct2d=OFF
     -DFEATURE_concurrent=OFF
     -DFEATURE_dbus=OFF
     -DFEATURE_network=OFF
