@@ -10,8 +10,9 @@
 #   ./build.sh bench    build in Release (build-release) and run the benchmarks, each judged
 #                       against its targets ("ratio ... PASS/FAIL"); fails if one is missed
 #   ./build.sh sanitize build with AddressSanitizer and UBSan (build-asan) and run the tests
-#   ./build.sh fuzz     build the dictionary fuzzer with clang (build-fuzz) and run it for
-#                       FUZZ_SECONDS (default 60); fails on any finding
+#   ./build.sh fuzz     build the fuzzers of the dictionary and of the converter with clang
+#                       (build-fuzz) and run each for FUZZ_SECONDS (default 60); fails on any
+#                       finding
 #   ./build.sh windows  cross-build the Windows version (build-windows) against a Qt built
 #                       for Windows from Debian's qt6-base source (cached, see
 #                       packaging/windows/crossqt.sh) and make its zip and its installer
@@ -38,22 +39,25 @@ if [ -z "${MEMORKA_WERROR:-}" ]; then
 fi
 
 # What each command installs, on top of the build packages (README, "What the commands install").
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
                 fonts-liberation fonts-dejavu-core)
 DEB_PACKAGES=(dpkg-dev file)   # cpack -G DEB
 CHECK_PACKAGES=(clang-format desktop-file-utils appstream lintian)
+# The drill as a screen reader hears it: a virtual X server with a window manager, D-Bus,
+# the accessibility bus and its Python bindings.
+SPEECH_PACKAGES=(xvfb openbox dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0)
 BENCH_PACKAGES=(libbenchmark-dev)
 STARTUP_PACKAGES=(xvfb libxcb1-dev) # the start-up benchmark: a virtual X server, watched over xcb
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 # The cross build (packaging/windows/crossqt.sh installs what the Qt build needs itself), the
 # icons, the installer, and for the tests Wine, a virtual X server and its tools.
 WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools
-                  librsvg2-bin icoutils nsis fonts-liberation fonts-dejavu-core)
+                  libz-mingw-w64-dev librsvg2-bin icoutils nsis fonts-liberation fonts-dejavu-core)
 WINDOWS_TEST_PACKAGES=(wine64 xvfb xdotool clang-format)
 case "${1:-run}" in
 build) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}") ;;
 test) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
-                "${BENCH_PACKAGES[@]}") ;;
+                "${BENCH_PACKAGES[@]}" "${SPEECH_PACKAGES[@]}") ;;
 sanitize) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${CHECK_PACKAGES[@]}") ;;
 bench) PACKAGES=("${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${STARTUP_PACKAGES[@]}") ;;
 fuzz) PACKAGES=("${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}") ;;
@@ -75,6 +79,16 @@ install_missing() {
     "${sudo[@]}" apt-get update -qq
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The test of memorka-convert downloads Debian's kwordquiz package for its KVTML examples
+# (apt-get download, no installation): apt must know the package, which a fresh machine's
+# apt may not yet. Without it the test is skipped and says why.
+know_test_data() {
+    apt-cache show kwordquiz >/dev/null 2>&1 && return 0
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq || echo "apt-get update failed: the kwordquiz examples are skipped"
 }
 
 configure() {
@@ -114,6 +128,7 @@ editor)
 test)
     # The benchmarks are built too, so that they keep compiling; they run with "bench".
     configure_and_build -DMEMORKA_BUILD_BENCHMARKS=ON
+    know_test_data
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR" --output-on-failure \
         --parallel "$(nproc)"
     ;;
@@ -124,7 +139,8 @@ bench)
     BUILD_TYPE=Release configure_and_build -DMEMORKA_BUILD_BENCHMARKS=ON
     echo "Cores: $(nproc)"
     failed=0
-    for benchmark in bench_reader bench_trainer bench_editorsave bench_editorload bench_startup; do
+    for benchmark in bench_reader bench_trainer bench_editorsave bench_editorload bench_convert \
+        bench_startup; do
         QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/$benchmark" --benchmark_color=false \
             || failed=1
     done
@@ -132,6 +148,7 @@ bench)
     ;;
 sanitize)
     configure_and_build -DMEMORKA_SANITIZE=ON -DMEMORKA_BUILD_BENCHMARKS=OFF
+    know_test_data
     # Any report ends the test that made it, which fails.
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -141,13 +158,17 @@ sanitize)
 fuzz)
     CC=clang CXX=clang++ configure -DMEMORKA_FUZZ=ON -DBUILD_TESTING=OFF \
         -DMEMORKA_BUILD_BENCHMARKS=OFF
-    cmake --build "$BUILD_DIR" --target fuzz_dictionary
-    # New inputs go to a scratch corpus; the seeds in fuzz/corpus stay as they are.
+    cmake --build "$BUILD_DIR" --target fuzz_dictionary fuzz_convert
+    # New inputs go to a scratch corpus; the seeds in fuzz/ stay as they are. Each target
+    # runs for FUZZ_SECONDS.
     corpus=$(mktemp -d)
     trap 'rm -rf "$corpus"' EXIT
-    "$BUILD_DIR/fuzz/fuzz_dictionary" -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 \
-        -max_len=16384 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$BUILD_DIR/" \
-        "$corpus" fuzz/corpus
+    for target in dictionary:corpus convert:corpus-convert; do
+        mkdir -p "$corpus/${target%%:*}"
+        "$BUILD_DIR/fuzz/fuzz_${target%%:*}" -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 \
+            -max_len=16384 -rss_limit_mb=2048 -print_final_stats=1 \
+            -artifact_prefix="$BUILD_DIR/${target%%:*}-" "$corpus/${target%%:*}" "fuzz/${target#*:}"
+    done
     ;;
 windows | windows-test)
     install_missing "${PACKAGES[@]}"
@@ -180,7 +201,7 @@ windows | windows-test)
     fi
     ;;
 *)
-    sed -n '2,22p' "$0" >&2
+    sed -n '2,23p' "$0" >&2
     exit 2
     ;;
 esac

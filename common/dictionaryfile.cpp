@@ -6,11 +6,14 @@
 #include "common/texts.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,10 +33,11 @@ bool folderOfPathMissing(const QString &path)
 }
 
 // The path as the system calls take it. A NUL would end it there, and the file of the cut
-// name would be read or written instead.
+// name would be read or written instead. A lone surrogate is no character and has no bytes
+// in a file name: it would become U+FFFD, so that "\ud800x" and "\udc00x" named one file.
 QByteArray nativePath(const QString &path)
 {
-    if (path.contains(QChar(u'\0')))
+    if (path.contains(QChar(u'\0')) || !path.isValidUtf16())
         throwFileError(EINVAL);
     return QFile::encodeName(path);
 }
@@ -44,6 +48,43 @@ bool leadsToOtherThanRegularFile(const QByteArray &nativePath)
 {
     struct stat status;
     return ::stat(nativePath.constData(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+// The file that saving replaces: the path itself, or the file that a symlink there leads
+// to, so that the link stays.
+QByteArray replacedFile(const QByteArray &path)
+{
+    struct stat status;
+    if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return path;
+    const std::unique_ptr<char, void (*)(void *)> target(::realpath(path.constData(), nullptr),
+                                                         std::free);
+    return target ? QByteArray(target.get()) : path;
+}
+
+// Creates a new file in the folder of `beside`, named ".memorka-" and six random letters:
+// however long the name of the file it will replace, its own name stays short. Returns the
+// descriptor, or -1 with errno.
+int createTemporary(const QByteArray &beside, mode_t mode, QByteArray &path)
+{
+    const QByteArray prefix = beside.left(beside.lastIndexOf('/') + 1) + ".memorka-";
+    const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray name = prefix;
+        for (int k = 0; k < 6; ++k)
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+        int fd;
+        do {
+            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0) {
+            path = name;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
 }
 
 QString decodeLine(const char *data, qsizetype length)
@@ -199,22 +240,34 @@ void DictionaryReader::close()
 }
 
 DictionaryWriter::DictionaryWriter(const QString &path)
-    : m_file(path)
-    , m_nativePath(nativePath(path))
+    : m_nativePath(nativePath(path))
 {
     // Replacing a device, pipe or socket with a file would take it away from everyone
     // else: such a node is left alone.
     if (leadsToOtherThanRegularFile(m_nativePath))
         throwNotARegularFile();
-    errno = 0;
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    m_nativePath = replacedFile(m_nativePath);
+    // A name the folder cannot take fails here, before anything is written. A dictionary
+    // that is there is replaced only where it may be written, and keeps its permissions;
+    // until they are set, only its owner may open the new file.
+    struct stat existing;
+    const bool exists = ::stat(m_nativePath.constData(), &existing) == 0;
+    if (!exists && errno != ENOENT)
+        throwFileError(errno);
+    if (exists && ::access(m_nativePath.constData(), W_OK) != 0)
+        throwFileError(errno);
+    m_fd = createTemporary(m_nativePath, exists ? 0600 : 0666, m_temporaryPath);
+    if (m_fd < 0) {
         const int error = errno;
-        if (QFileInfo(path).isDir()) // refused before any system call
-            throwFileError(EISDIR);
-        if (error == ENOENT || error == 0)
-            throwFileError(ENOENT, true);
-        throwFileError(error);
+        throwFileError(error, error == ENOENT); // the folder is missing
     }
+    if (exists && ::fchmod(m_fd, existing.st_mode & 0777) != 0)
+        fail(errno);
+}
+
+DictionaryWriter::~DictionaryWriter()
+{
+    discard();
 }
 
 void DictionaryWriter::writeLine(QStringView text)
@@ -241,34 +294,62 @@ void DictionaryWriter::writeBlock(QStringView language, const QStringList &words
     writeLine(terminatorLine);
 }
 
+void DictionaryWriter::writeRaw(QByteArrayView bytes)
+{
+    m_buffer += bytes;
+    if (m_buffer.size() >= chunkSize)
+        flushBuffer();
+}
+
 void DictionaryWriter::flushBuffer()
 {
-    if (m_buffer.isEmpty())
-        return;
-    errno = 0;
-    if (m_file.write(m_buffer) != m_buffer.size())
-        fail();
+    const char *data = m_buffer.constData();
+    qsizetype left = m_buffer.size();
+    while (left > 0) {
+        const ssize_t count = ::write(m_fd, data, size_t(left));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            fail(errno);
+        data += count;
+        left -= count;
+    }
     m_buffer.clear();
 }
 
 void DictionaryWriter::close()
 {
     flushBuffer();
+    // On the disk before it replaces the old file, so that a crash leaves one of the two
+    // whole. A file system that cannot sync says so, and is written all the same.
+    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != ENOSYS)
+        fail(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        fail(errno);
     // The new file replaces whatever the name leads to by then: look again just before.
     if (leadsToOtherThanRegularFile(m_nativePath)) {
-        m_file.cancelWriting();
+        discard();
         throwNotARegularFile();
     }
-    errno = 0;
-    if (!m_file.commit())
-        fail();
+    if (::rename(m_temporaryPath.constData(), m_nativePath.constData()) != 0)
+        fail(errno);
+    m_temporaryPath.clear();
 }
 
-void DictionaryWriter::fail()
+void DictionaryWriter::fail(int error)
 {
-    const int error = errno;
-    m_file.cancelWriting();
-    if (error != 0)
-        throwFileError(error);
-    throw FileError(m_file.errorString());
+    discard();
+    throwFileError(error);
+}
+
+void DictionaryWriter::discard() noexcept
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_temporaryPath.isEmpty())
+        ::unlink(m_temporaryPath.constData());
+    m_temporaryPath.clear();
 }

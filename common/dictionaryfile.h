@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -67,12 +66,18 @@ private:
 // Writes a dictionary line by line. The old file of that name is replaced only by a
 // complete new one, when close() succeeds; until then, and after any failure, it stays
 // as it was. Every failure throws FileError.
+//
+// The new contents go to a temporary file of a short name of its own in the same folder,
+// which close() renames over the dictionary: a name the folder takes is never made longer.
 class DictionaryWriter
 {
 public:
     // Creates the file for writing. A name that leads to a folder, pipe, device or socket
-    // is refused, and that node is never replaced; so is a path with a NUL.
+    // is refused, and that node is never replaced; so is a path with a NUL. A symlink to a
+    // dictionary keeps leading to it: the file it leads to is replaced.
     explicit DictionaryWriter(const QString &path);
+    // Without a close() that succeeded, the temporary file is removed.
+    ~DictionaryWriter();
     DictionaryWriter(const DictionaryWriter &) = delete;
     DictionaryWriter &operator=(const DictionaryWriter &) = delete;
 
@@ -84,13 +89,19 @@ public:
     // A block: the language name, its words one a line, and the terminator.
     void writeBlock(QStringView language, const QStringList &words);
 
+    // Bytes as they are, through the same replace-when-complete path: the lines of a block
+    // that were encoded and checked before (see SaveRules), or a file of another format.
+    void writeRaw(QByteArrayView bytes);
+
     void close();
 
 private:
     void flushBuffer();
-    [[noreturn]] void fail();
+    [[noreturn]] void fail(int error);
+    void discard() noexcept;
 
-    QSaveFile m_file;
-    QByteArray m_nativePath;
+    QByteArray m_nativePath;    // of the file replaced, after symlinks
+    QByteArray m_temporaryPath; // empty once renamed or removed
+    int m_fd = -1;
     QByteArray m_buffer;
 };

@@ -7,7 +7,7 @@
 namespace SaveRules {
 
 namespace {
-enum class Kind { Terminator, ControlCharacter, Unencodable };
+enum class Kind { TooLong, Terminator, ControlCharacter, Unencodable };
 
 struct Found
 {
@@ -23,6 +23,9 @@ bool isControlCharacter(QChar character)
 
 std::optional<Found> findInLine(QStringView line, bool isWord)
 {
+    // No reader takes such a line back: the whole of it is refused.
+    if (line.size() > maxLineLength)
+        return Found{Kind::TooLong, 0, line.size()};
     if (isWord && line == terminatorLine)
         return Found{Kind::Terminator, 0, line.size()};
     // Ctrl-Z counts as unencodable too; whichever of the two comes first is reported.
@@ -44,6 +47,8 @@ QString message(QStringView line, const Found &found, const QString &place)
     const char32_t value = found.length == 2 ? QChar::surrogateToUcs4(character[0], character[1])
                                              : char32_t(character[0].unicode());
     switch (found.kind) {
+    case Kind::TooLong:
+        return Texts::wordTooLong(maxLineLength, place);
     case Kind::Terminator:
         return Texts::terminatorAsWord(place);
     case Kind::ControlCharacter:
@@ -90,6 +95,12 @@ QString lineOffence(QStringView line)
 {
     const std::optional<Found> found = findInLine(line, false);
     return found ? message(line, *found, QString()) : QString();
+}
+
+QString textOffence(QStringView text, bool isWord, const QString &place)
+{
+    const std::optional<Found> found = findInLine(text, isWord);
+    return found ? message(text, *found, place) : QString();
 }
 
 } // namespace SaveRules

@@ -6,9 +6,10 @@
 
 #include <optional>
 
-// What a dictionary file cannot hold as typed, found before anything is written: a word
-// "---" would end its block, CR or LF would split a line and Ctrl-Z would end the file, and
-// a character without a byte of its own in Windows-1250 would be changed or lost.
+// What a dictionary file cannot hold as typed, found before anything is written: a line
+// longer than maxLineLength would not be read back, a word "---" would end its block, CR
+// or LF would split a line and Ctrl-Z would end the file, and a character without a byte
+// of its own in Windows-1250 would be changed or lost.
 namespace SaveRules {
 
 // The texts of a dictionary, in the order its file holds them.
@@ -28,7 +29,8 @@ struct Offence
     Field field = Field::FirstLanguage;
     qsizetype line = 0;     // in a word list, counting from 0; 0 in a language name
     qsizetype position = 0; // in that line, in UTF-16 units
-    qsizetype length = 0;   // the whole "---", or one character (a surrogate pair is one)
+    qsizetype length = 0;   // the whole "---" or over-long text, or one character (a
+                            // surrogate pair is one)
     QString message;        // as the user is told, with its full stop
 };
 
@@ -38,5 +40,11 @@ std::optional<Offence> firstOffence(const Dictionary &dictionary);
 // The same rules for one line whose place is not known (the terminator aside): the text
 // of the first offence without its full stop, or an empty string.
 QString lineOffence(QStringView line);
+
+// The same rules for a text whose place the caller names in the messages' words (for
+// instance "na řádku 5 ve sloupci 2" of another program's file): the text of the first
+// offence without its full stop, or an empty string. A word may not be "---"; a language
+// name may.
+QString textOffence(QStringView text, bool isWord, const QString &place);
 
 } // namespace SaveRules

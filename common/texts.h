@@ -61,11 +61,14 @@ inline QString lineTooLong(qsizetype line, qsizetype limit)
         .arg(limit);
 }
 
-// Without the full stop.
-inline QString wordTooLong(qsizetype limit)
+// Without the full stop, and without the place when it is not known (empty).
+inline QString wordTooLong(qsizetype limit, const QString &place = QString())
 {
-    return QStringLiteral("Slovo nebo název jazyka má více než %1 znaků a nelze je uložit")
-        .arg(limit);
+    if (place.isEmpty())
+        return QStringLiteral("Slovo nebo název jazyka má více než %1 znaků a nelze je uložit")
+            .arg(limit);
+    return QStringLiteral("Text %1 má více než %2 znaků a nelze jej uložit")
+        .arg(place, QString::number(limit));
 }
 
 } // namespace Texts

@@ -10,17 +10,33 @@
 #include "platform/waitcursor.h"
 #include "platform/window.h"
 
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
 namespace Editor {
 
 namespace {
-// The lines of a word box that are saved: every line up to its last non-empty one, an
-// empty line in between as an empty word. A box without text still gives one empty word.
-QStringList savedLines(const QPlainTextEdit *memo)
+// The words of the two boxes as typed that are saved: every line up to the last non-empty
+// one, an empty line in between as an empty word, and at least one line, so that an empty
+// box gives one empty word; an Enter after the last word gives none. Where both boxes hold
+// as many lines, an empty last line stays while the other box has a word in that line:
+// lists of equal length are never saved unequal.
+std::pair<QStringList, QStringList> typedWords(QStringList first, QStringList second)
 {
-    QStringList lines = Platform::memoLines(memo);
-    while (lines.size() > 1 && lines.constLast().isEmpty())
-        lines.removeLast();
-    return lines;
+    const auto lastWord = [](const QStringList &lines) {
+        qsizetype count = lines.size();
+        while (count > 1 && lines.at(count - 1).isEmpty())
+            --count;
+        return count;
+    };
+    qsizetype firstCount = lastWord(first);
+    qsizetype secondCount = lastWord(second);
+    if (first.size() == second.size())
+        firstCount = secondCount = std::max(firstCount, secondCount);
+    first.resize(firstCount);
+    second.resize(secondCount);
+    return {std::move(first), std::move(second)};
 }
 
 // Selects what saving refused in its field and gives that field the focus.
@@ -47,11 +63,17 @@ void showOffence(Ui::TForm2 &ui, const SaveRules::Offence &offence)
     }
 }
 
-// Reads one block of the file into `memo`, one word a line.
-void readBlock(DictionaryReader &file, QPlainTextEdit *memo)
+// Reads one block of the file into `memo`, one word a line, and tells how many words it had.
+qsizetype readBlock(DictionaryReader &file, QPlainTextEdit *memo)
 {
     Platform::MemoAppender appender(memo);
-    file.readBlock([&appender](QString word) { appender.append(std::move(word)); });
+    qsizetype words = 0;
+    file.readBlock([&](QString word) {
+        appender.append(std::move(word));
+        ++words;
+    });
+    appender.finish();
+    return words;
 }
 } // namespace
 
@@ -71,6 +93,7 @@ TForm2::~TForm2() = default;
 
 void TForm2::clearFields()
 {
+    m_openedWords[0] = m_openedWords[1] = -1;
     ui->Edit1->clear();
     ui->Edit2->clear();
     ui->Edit3->clear();
@@ -86,10 +109,15 @@ void TForm2::openDictionary(const QString &name)
     DictionaryReader file(dictionaryPath(name));
     try {
         ui->Edit2->setText(file.readLine());
-        readBlock(file, ui->memo1);
+        const qsizetype firstWords = readBlock(file, ui->memo1);
         ui->Edit3->setText(file.readLine());
-        readBlock(file, ui->Memo2);
+        const qsizetype secondWords = readBlock(file, ui->Memo2);
         file.close();
+        m_openedWords[0] = firstWords;
+        m_openedWords[1] = secondWords;
+        // From here, any edit of a box marks it.
+        ui->memo1->document()->setModified(false);
+        ui->Memo2->document()->setModified(false);
     } catch (...) {
         // Half a dictionary must never be saved over its file.
         clearFields();
@@ -120,8 +148,18 @@ void TForm2::Button1Click()
     if (missing)
         return;
 
-    const QStringList firstWords = savedLines(ui->memo1);
-    const QStringList secondWords = savedLines(ui->Memo2);
+    QStringList firstWords = Platform::memoLines(ui->memo1);
+    QStringList secondWords = Platform::memoLines(ui->Memo2);
+    // Words unchanged since the opening are saved as they were read, so that a dictionary
+    // opened and saved comes back as it was: an empty last word looks like an Enter after
+    // the last word, and a box without words like one with an empty word.
+    if (wordsAsOpened()) {
+        firstWords.resize(m_openedWords[0]);
+        secondWords.resize(m_openedWords[1]);
+    } else {
+        std::tie(firstWords, secondWords) =
+            typedWords(std::move(firstWords), std::move(secondWords));
+    }
     // Text that the file would not give back as typed is refused before anything is
     // written. The name is a file name, not file content, and may hold any character.
     const std::optional<SaveRules::Offence> offence =
@@ -143,6 +181,16 @@ void TForm2::Button1Click()
     }
     Platform::showMessage(QStringLiteral("Slovník s názvem: ") + name +
                           QStringLiteral(" byl úspěšně uložen."));
+}
+
+// Both boxes hold the words of the last opening, unchanged.
+bool TForm2::wordsAsOpened() const
+{
+    const auto unchanged = [](const QPlainTextEdit *memo, qsizetype opened) {
+        return opened >= 0 && !memo->document()->isModified() &&
+               memo->document()->blockCount() == std::max<qsizetype>(opened, 1);
+    };
+    return unchanged(ui->memo1, m_openedWords[0]) && unchanged(ui->Memo2, m_openedWords[1]);
 }
 
 // Cancel ("Zrušit"): the fields keep their contents until the next OK clears them.

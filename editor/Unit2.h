@@ -33,8 +33,11 @@ public:
 private:
     void Button1Click();
     void Button2Click();
+    bool wordsAsOpened() const;
 
     std::unique_ptr<Ui::TForm2> ui;
+    // How many words each box was filled with by the last opening; -1 for boxes cleared.
+    qsizetype m_openedWords[2] = {-1, -1};
 };
 
 } // namespace Editor

@@ -118,7 +118,9 @@ void checkSaveRules(const std::uint8_t *data, std::size_t size, const QString &f
              message.endsWith(u" seznamu slov nelze uložit: ve slovníku ukončuje seznam.")) ||
             (message.startsWith(u"Znak U+") && message.endsWith(u" nelze uložit do slovníku.")) ||
             (message.startsWith(u"Znak „") &&
-             message.endsWith(u" nelze uložit v kódování Windows-1250."));
+             message.endsWith(u" nelze uložit v kódování Windows-1250.")) ||
+            (message.startsWith(u"Text ") &&
+             message.endsWith(u" má více než 10000 znaků a nelze jej uložit."));
         if (!known)
             fail("the save rules refuse with an unknown message");
         return;
@@ -127,7 +129,9 @@ void checkSaveRules(const std::uint8_t *data, std::size_t size, const QString &f
     try {
         write(path, typed);
     } catch (const FileError &error) {
-        if (name.contains(QChar(u'\0')) && error.text() == u"Invalid filename")
+        // A NUL or a lone surrogate gives no file name.
+        if ((name.contains(QChar(u'\0')) || !name.isValidUtf16()) &&
+            error.text() == u"Invalid filename")
             return;
         fail("the save rules let through what could not be written");
     } catch (const AppError &) {

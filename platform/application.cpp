@@ -76,15 +76,20 @@ void showError(const QString &text)
 void runGuarded(const std::function<void()> &handler)
 {
     try {
-        handler();
-    } catch (const AppError &error) {
-        showError(error.text());
-    } catch (const std::bad_alloc &) {
-        showError(QStringLiteral("Out of memory"));
-    } catch (const std::exception &error) {
-        showError(QString::fromUtf8(error.what()));
+        try {
+            handler();
+        } catch (const AppError &error) {
+            showError(error.text());
+        } catch (const std::bad_alloc &) {
+            showError(QStringLiteral("Out of memory"));
+        } catch (const std::exception &error) {
+            showError(QString::fromUtf8(error.what()));
+        } catch (...) {
+            showError(QStringLiteral("Unknown error"));
+        }
     } catch (...) {
-        showError(QStringLiteral("Unknown error"));
+        // The box itself failed, out of memory: the handler has ended all the same, and
+        // nothing reaches Qt's event loop.
     }
 }
 

@@ -27,7 +27,7 @@ void showMessage(const QString &text);
 void showError(const QString &text);
 
 // Runs one event handler; an exception ends the handler and is shown in the error box,
-// so that none reaches Qt's event loop.
+// so that none reaches Qt's event loop, not even one from a box that cannot be shown.
 void runGuarded(const std::function<void()> &handler);
 
 // A slot that runs `handler` of `object` through runGuarded().

@@ -1,6 +1,7 @@
 #include "platform/labels.h"
 
 #include "common/apperror.h"
+#include "platform/contrast.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -33,8 +34,20 @@ void incrementCounter(QLabel *label)
     setCounter(label, counterValue(label) + 1);
 }
 
-void setFontColour(QLabel *label, const QColor &colour)
+namespace {
+// What shows behind a label: the background of the nearest widget up to its window that
+// paints one.
+QColor backgroundBehind(const QWidget *widget)
 {
+    while (!widget->isWindow() && !widget->autoFillBackground())
+        widget = widget->parentWidget();
+    return widget->palette().color(widget->backgroundRole());
+}
+} // namespace
+
+void setFontColour(QLabel *label, const QColor &wanted)
+{
+    const QColor colour = readableOn(wanted, backgroundBehind(label));
     // A label often keeps its colour from one answer to the next.
     if (label->palette().color(QPalette::WindowText) == colour)
         return;

@@ -15,6 +15,8 @@ int counterValue(const QLabel *label);
 void setCounter(QLabel *label, int value);
 void incrementCounter(QLabel *label);
 
+// The label's text in `colour`, made lighter in its own hue where the background behind the
+// label is dark, so that it stays readable there.
 void setFontColour(QLabel *label, const QColor &colour);
 
 } // namespace Platform

@@ -73,7 +73,7 @@ ListBox::ListBox(QWidget *parent)
 ListBoxAppender::~ListBoxAppender()
 {
     try {
-        m_list->append(std::move(m_items));
+        finish();
     } catch (...) {
         // Out of memory while unwinding: the list keeps what it had.
     }
@@ -95,6 +95,36 @@ bool ListBox::isEntryCut(int row) const
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     const int width = fontMetrics().horizontalAdvance(m_model->items().at(row)) + 2 * margin;
     return visualRect(index).left() + width > viewport()->width();
+}
+
+void ListBox::showLastEntry()
+{
+    if (m_layoutPending)
+        m_lastEntryWanted = true;
+    else
+        scrollToBottom();
+}
+
+void ListBox::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    m_layoutPending = true;
+    QListView::rowsInserted(parent, start, end);
+}
+
+void ListBox::reset()
+{
+    m_layoutPending = true;
+    QListView::reset();
+}
+
+void ListBox::doItemsLayout()
+{
+    QListView::doItemsLayout();
+    m_layoutPending = false;
+    if (m_lastEntryWanted) {
+        m_lastEntryWanted = false;
+        scrollToBottom();
+    }
 }
 
 bool ListBox::viewportEvent(QEvent *event)

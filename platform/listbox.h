@@ -6,6 +6,8 @@
 #include <QListView>
 #include <QStringList>
 
+#include <utility>
+
 namespace Platform {
 
 // Reading a list box entry that does not exist.
@@ -59,28 +61,43 @@ public:
     // The entry in that row runs past the right edge of the list and is cut there.
     bool isEntryCut(int row) const;
 
+    // Scrolls to the last entry, once the entries appended meanwhile are laid out: the list
+    // lays itself out when it is next shown, not at every append.
+    void showLastEntry();
+
+    void reset() override;
+    void doItemsLayout() override;
+
 protected:
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+
     // A cut entry shows its whole text as its tool tip, worked out when it is asked for.
     bool viewportEvent(QEvent *event) override;
 
 private:
     ListBoxModel *m_model;
+    bool m_layoutPending = false;
+    bool m_lastEntryWanted = false;
 };
 
-// Appends entries to a list box. They reach the list together when the appender is
-// destroyed (also when an exception ends the handler), since the view takes one insertion
-// of many rows far faster than many of one.
+// Appends entries to a list box. They reach the list together in finish(), since the view
+// takes one insertion of many rows far faster than many of one.
 class ListBoxAppender
 {
 public:
     explicit ListBoxAppender(ListBox *list)
         : m_list(list)
     {}
+    // Entries that an exception kept from finish() still reach the list; out of memory
+    // then, the list keeps what it had. Nothing leaves a destructor.
     ~ListBoxAppender();
     ListBoxAppender(const ListBoxAppender &) = delete;
     ListBoxAppender &operator=(const ListBoxAppender &) = delete;
 
     void append(const QString &item) { m_items.append(item); }
+
+    // Puts the entries appended so far into the list. Out of memory throws std::bad_alloc.
+    void finish() { m_list->append(std::exchange(m_items, QStringList())); }
 
 private:
     ListBox *m_list;

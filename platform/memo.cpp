@@ -5,7 +5,28 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <cstdlib>
+#include <new>
+#include <utility>
+
 namespace Platform {
+
+namespace {
+// Qt's text layout does not survive a failed allocation: it crashes where it should throw.
+// Before a box takes a text, the memory that it will want for it is asked for once and
+// given back, so that a heap too small ends the handler with std::bad_alloc instead. The
+// call goes through a volatile pointer, so that the compiler keeps it.
+void ensureRoomFor(const QString &text)
+{
+    constexpr qsizetype perCharacter = 2 * 6; // the text, its layout and copies, measured
+    constexpr qsizetype spare = 16 * 1024 * 1024;
+    void *(*volatile allocate)(size_t) = std::malloc;
+    void *room = allocate(size_t(text.size() * perCharacter + spare));
+    if (!room)
+        throw std::bad_alloc();
+    std::free(room);
+}
+} // namespace
 
 QStringList memoLines(const QPlainTextEdit *memo)
 {
@@ -31,9 +52,21 @@ MemoAppender::MemoAppender(QPlainTextEdit *memo)
 
 MemoAppender::~MemoAppender()
 {
-    if (m_lines.isEmpty())
+    try {
+        finish();
+    } catch (...) {
+        // Out of memory while unwinding: the box keeps what it had.
+    }
+}
+
+void MemoAppender::finish()
+{
+    // Taken out first: whatever happens, these lines are put in once at most.
+    const QStringList lines = std::exchange(m_lines, QStringList());
+    if (lines.isEmpty())
         return;
-    const QString text = m_lines.join(QLatin1Char('\n'));
+    const QString text = lines.join(QLatin1Char('\n'));
+    ensureRoomFor(text);
     if (m_memo->document()->isEmpty()) {
         m_memo->setPlainText(text);
         return;

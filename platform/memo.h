@@ -15,18 +15,23 @@ QStringList memoLines(const QPlainTextEdit *memo);
 // into view.
 void selectInMemo(QPlainTextEdit *memo, int line, int position, int length);
 
-// Appends lines to a box. They reach the box together when the appender is destroyed
-// (also when an exception ends the handler), since a box takes one long text far faster
-// than many short ones.
+// Appends lines to a box. They reach the box together in finish(), since a box takes one
+// long text far faster than many short ones.
 class MemoAppender
 {
 public:
     explicit MemoAppender(QPlainTextEdit *memo);
+    // Lines that an exception kept from finish() still reach the box; out of memory then,
+    // the box keeps what it had. Nothing leaves a destructor.
     ~MemoAppender();
     MemoAppender(const MemoAppender &) = delete;
     MemoAppender &operator=(const MemoAppender &) = delete;
 
     void append(const QString &line) { m_lines.append(line); }
+
+    // Puts the lines appended so far into the box. Out of memory throws std::bad_alloc, which
+    // ends the handler as any other failure of the reading does.
+    void finish();
 
 private:
     QPlainTextEdit *m_memo;

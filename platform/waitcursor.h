@@ -10,7 +10,14 @@ class WaitCursor
 {
 public:
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    ~WaitCursor()
+    {
+        try {
+            QGuiApplication::restoreOverrideCursor();
+        } catch (...) {
+            // Out of memory: the cursor stays as it is, and nothing leaves a destructor.
+        }
+    }
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
 };

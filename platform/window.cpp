@@ -1,12 +1,18 @@
 #include "platform/window.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QList>
 #include <QPalette>
 #include <QPoint>
+#include <QScreen>
+#include <QStyle>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace Platform {
 
@@ -28,7 +34,41 @@ void applyPixelSizes(QWidget *window)
         widget->setFont(font);
     }
 }
+
+// The window with its frame. Before it is first shown the window system has not told the
+// frame yet: the style's title bar and border stand in for it.
+QSize frameSize(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    const QMargins margins = handle ? handle->frameMargins() : QMargins();
+    if (!margins.isNull())
+        return window->size().grownBy(margins);
+    const QStyle *style = window->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return window->size() + QSize(2 * border, title + 2 * border);
+}
+
+// The designed position, moved only as far as it takes for the window to lie in the room of
+// the screen that holds that position (or of the window's own screen).
+void placeOnScreen(QWidget *window, QPoint designed)
+{
+    QScreen *screen = QGuiApplication::screenAt(designed);
+    if (!screen)
+        screen = window->screen();
+    window->move(screen ? positionWithin(designed, frameSize(window), screen->availableGeometry())
+                        : designed);
+}
 } // namespace
+
+QPoint positionWithin(QPoint wanted, QSize frame, const QRect &room)
+{
+    // The right and bottom edges first, then the left and top ones, which keeps the title
+    // bar in reach where the window is larger than the room.
+    const int x = std::max(room.left(), std::min(wanted.x(), room.right() + 1 - frame.width()));
+    const int y = std::max(room.top(), std::min(wanted.y(), room.bottom() + 1 - frame.height()));
+    return {x, y};
+}
 
 void setupFixedWindow(QWidget *window, TitleButtons buttons)
 {
@@ -38,10 +78,6 @@ void setupFixedWindow(QWidget *window, TitleButtons buttons)
         flags |= Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
     window->setWindowFlags(flags);
     window->setFixedSize(window->size());
-
-    const QVariant position = window->property("designedPosition");
-    if (position.isValid())
-        window->move(position.toPoint());
 
     applyPixelSizes(window);
 
@@ -55,6 +91,10 @@ void setupFixedWindow(QWidget *window, TitleButtons buttons)
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     window->setPalette(palette);
+
+    const QVariant position = window->property("designedPosition");
+    if (position.isValid())
+        placeOnScreen(window, position.toPoint());
 }
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 #include "tests/testsupport.h"
 
 #include "common/codepage.h"
+#include "platform/announce.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -80,6 +81,33 @@ QStringList MessageRecorder::errors() const
         if (entry.first == Platform::MessageKind::Error)
             texts.append(entry.second);
     return texts;
+}
+
+AnnouncementRecorder::AnnouncementRecorder()
+    : m_previous(Platform::setAnnouncementSink([this](QWidget *control, const QString &text) {
+        m_entries.append({control->objectName(), text});
+    }))
+{}
+
+AnnouncementRecorder::~AnnouncementRecorder()
+{
+    Platform::setAnnouncementSink(m_previous);
+}
+
+QStringList AnnouncementRecorder::texts() const
+{
+    QStringList texts;
+    for (const Entry &entry : m_entries)
+        texts.append(entry.text);
+    return texts;
+}
+
+QStringList AnnouncementRecorder::controls() const
+{
+    QStringList controls;
+    for (const Entry &entry : m_entries)
+        controls.append(entry.control);
+    return controls;
 }
 
 QByteArray dictionaryBytes(const QStringList &lines)

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <functional>
+
 // A fresh working folder with an empty "slovnik" in it, made current for the test and
 // left again (and removed) when the fixture ends.
 class WorkFolder
@@ -73,6 +75,31 @@ QString accessibleName(QWidget *control);
 
 // The text fields, word boxes and lists of the window that a screen reader cannot name.
 QStringList unnamedFields(const QWidget &window);
+
+// Records what the program has a screen reader say, instead of telling it: each text with
+// the name of the control it is told at.
+class AnnouncementRecorder
+{
+public:
+    AnnouncementRecorder();
+    ~AnnouncementRecorder();
+    AnnouncementRecorder(const AnnouncementRecorder &) = delete;
+    AnnouncementRecorder &operator=(const AnnouncementRecorder &) = delete;
+
+    struct Entry
+    {
+        QString control;
+        QString text;
+    };
+    QStringList texts() const;
+    // The controls told at, "Edit1" and the like.
+    QStringList controls() const;
+    void clear() { m_entries.clear(); }
+
+private:
+    QList<Entry> m_entries;
+    std::function<void(QWidget *, const QString &)> m_previous;
+};
 
 // Types the text into the control key by key, as a user does; a line break is Return.
 void type(QWidget *widget, const QString &text);

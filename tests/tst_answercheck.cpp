@@ -37,6 +37,8 @@ private slots:
     void startAfterExhaustionEndsAtOnce();
     void searchLooksAtNoMoreThanTwiceTheWords_data();
     void searchLooksAtNoMoreThanTwiceTheWords();
+    void placeholderIsNoLearnedWord_data();
+    void placeholderIsNoLearnedWord();
     void drawEndsWhenEveryWordIsLearned();
     void longDrawFindsTheLastUnlearnedWord();
     void indexBeyondASmallerDictionaryChangesNothing();
@@ -114,6 +116,20 @@ void AnswerCheckTest::judge_data()
                                     << "dog" << Verdict::Wrong;
     QTest::addRow("no-break space differs") << u"dobrý\u00a0den"_s << "ahoj"
                                             << "dobrý den" << Verdict::Wrong;
+    // Canonically equal text is the same answer; nothing else is forgiven.
+    QTest::addRow("decomposed letter") << u"r\u030ceka"_s << "river" << u"řeka"_s << Verdict::Right;
+    QTest::addRow("decomposed, stored so")
+        << u"řeka"_s << "river" << u"r\u030ceka"_s << Verdict::Right;
+    QTest::addRow("decomposed asked word typed back")
+        << u"r\u030ceka"_s << u"řeka"_s << "river" << Verdict::Wrong;
+    QTest::addRow("decomposed, other case")
+        << u"R\u030ceka"_s << "river" << u"řeka"_s << Verdict::Wrong;
+    QTest::addRow("decomposed, trailing space")
+        << u"r\u030ceka "_s << "river" << u"řeka"_s << Verdict::Wrong;
+    QTest::addRow("compatibility ligature differs")
+        << u"\ufb01lm"_s << "film" << u"film"_s << Verdict::Wrong;
+    QTest::addRow("no-break space still differs after composing")
+        << u"z\u030ce\u00a0mi"_s << "land" << u"že mi"_s << Verdict::Wrong;
 }
 
 void AnswerCheckTest::judge()
@@ -237,6 +253,13 @@ void AnswerCheckTest::anyPairOfTheAskedWordIsRight_data()
     QTest::addRow("a translation from the other side")
         << 2 << 0 << "bank" << u"Špatně"_s
         << QStringList{u"Špatně: bank neznamená koruna"_s, u"Správně má být: crown"_s};
+    QTest::addRow("drawn pair, typed decomposed")
+        << 1 << 1 << u"br\u030ceh"_s << u"Správně"_s << right;
+    QTest::addRow("other pair, typed decomposed")
+        << 0 << 1 << u"br\u030ceh"_s << u"Správně"_s << right;
+    QTest::addRow("decomposed word of another pair")
+        << 0 << 1 << u"r\u030ceka"_s << u"Špatně"_s
+        << QStringList{u"Špatně: r\u030ceka neznamená bank"_s, u"Správně má být: banka"_s};
     QTest::addRow("spelled alike in both")
         << 4 << 0 << "taxi" << u"Špatně"_s
         << QStringList{u"Špatně: taxi neznamená taxi"_s, u"Správně má být: taxi"_s};
@@ -472,6 +495,46 @@ void AnswerCheckTest::searchLooksAtNoMoreThanTwiceTheWords()
     // More words are learned than this dictionary holds: the vocabulary counts as exhausted.
     QCOMPARE(recorder.messages(),
              QStringList{u"Slovní zásoba vyčerpána, tvé znalosti jsou maximální."_s});
+}
+
+void AnswerCheckTest::placeholderIsNoLearnedWord_data()
+{
+    QTest::addColumn<QByteArray>("dictionary");
+    QTest::addColumn<int>("direction"); // of the word "žádná"
+    QTest::addColumn<QString>("translation");
+    QTest::addRow("first language")
+        << pairs({{u"žádná"_s, u"none"_s}, {u"pes"_s, u"dog"_s}}) << 0 << u"none"_s;
+    QTest::addRow("second language")
+        << pairs({{u"nic"_s, u"žádná"_s}, {u"pes"_s, u"dog"_s}}) << 1 << u"nic"_s;
+}
+
+// The learned list's first entry "žádná" stands for no word: a dictionary word "žádná" is
+// drawn as not learned, and found once it is.
+void AnswerCheckTest::placeholderIsNoLearnedWord()
+{
+    QFETCH(QByteArray, dictionary);
+    QFETCH(int, direction);
+    QFETCH(QString, translation);
+    m_folder->writeDictionary("zadna", dictionary);
+    MessageRecorder recorder;
+    TrainerWindows trainer;
+    // "pes" at START, then "žádná"; from there the chooser keeps drawing "žádná".
+    trainer.form2.setChooser(sequence({1, 0, 0, direction}));
+    trainer.beginDrill("zadna");
+    QCOMPARE(trainer.shownWord()->text(), "pes");
+    answer(trainer, "kocka");
+    QCOMPARE(trainer.shownWord()->text(), u"žádná"_s);
+    QCOMPARE(trainer.label("Label19")->text(), "Nenalezeno");
+    QCOMPARE(trainer.learned()->items(), QStringList{u"žádná"_s});
+
+    answer(trainer, translation);
+    QCOMPARE(trainer.label("Label17")->text(), u"Správně"_s);
+    QCOMPARE(trainer.learned()->items(), (QStringList{u"žádná"_s, u"žádná"_s}));
+    QCOMPARE(trainer.label("Label16")->text(), "33%");
+    // Learned now: the draws that find it give way to the words not yet learned.
+    QCOMPARE(trainer.label("Label19")->text(), "Nenalezeno");
+    QVERIFY(trainer.shownWord()->text() != u"žádná"_s);
+    QCOMPARE(recorder.entries(), {});
 }
 
 void AnswerCheckTest::drawEndsWhenEveryWordIsLearned()

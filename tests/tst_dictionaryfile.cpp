@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +32,8 @@ private slots:
     void openFailures_data();
     void openFailures();
     void createInMissingFolderFails();
+    void replacingKeepsWhatTheFileWas_data();
+    void replacingKeepsWhatTheFileWas();
     void errorTexts_data();
     void errorTexts();
     void firstUnencodable_data();
@@ -276,6 +279,61 @@ void DictionaryFileTest::createInMissingFolderFails()
         QCOMPARE(error.text(), "Invalid filename");
     }
     QVERIFY(!QDir("slovnik").exists());
+}
+
+void DictionaryFileTest::replacingKeepsWhatTheFileWas_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("completed"); // close() is reached; otherwise a line is refused
+    for (const char *kind : {"permissions 0640", "symlink to a dictionary elsewhere"}) {
+        QTest::addRow("%s, saved", kind) << kind << true;
+        QTest::addRow("%s, abandoned", kind) << kind << false;
+    }
+}
+
+// The new file takes the old one's place with its permissions, a symlink stays a symlink to
+// the file it named, and a save that does not end leaves only the old file.
+void DictionaryFileTest::replacingKeepsWhatTheFileWas()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, completed);
+    WorkFolder folder;
+    const QByteArray old = "old\r\n";
+    QString replaced = QStringLiteral("slovnik/d.vcb");
+    if (kind.startsWith(u"symlink")) {
+        QVERIFY(QDir().mkdir("elsewhere"));
+        replaced = QStringLiteral("elsewhere/target.vcb");
+        QVERIFY(::symlink("../elsewhere/target.vcb", "slovnik/d.vcb") == 0);
+    }
+    {
+        QFile file(replaced);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), old.size());
+    }
+    QVERIFY(::chmod(QFile::encodeName(replaced).constData(), 0640) == 0);
+
+    try {
+        DictionaryWriter writer(dictionaryPath("d"));
+        writer.writeLine(u"new"_s);
+        if (!completed)
+            writer.writeLine(u"a\nb"_s);
+        writer.close();
+        QVERIFY(completed);
+    } catch (const AppError &) {
+        QVERIFY(!completed);
+    }
+
+    QFile file(replaced);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), completed ? QByteArray("new\r\n") : old);
+    struct stat status;
+    QVERIFY(::stat(QFile::encodeName(replaced).constData(), &status) == 0);
+    QCOMPARE(status.st_mode & 0777, 0640u);
+    QVERIFY(::lstat("slovnik/d.vcb", &status) == 0);
+    QCOMPARE(S_ISLNK(status.st_mode), kind.startsWith(u"symlink"));
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"d.vcb"});
+    QCOMPARE(QDir("elsewhere").entryList(QDir::Files | QDir::Hidden),
+             kind.startsWith(u"symlink") ? QStringList{"target.vcb"} : QStringList());
 }
 
 void DictionaryFileTest::errorTexts_data()

@@ -137,6 +137,8 @@ private slots:
 
     void loadAndSaveKeepsBytes_data();
     void loadAndSaveKeepsBytes();
+    void editingKeepsListsEqual_data();
+    void editingKeepsListsEqual();
 };
 
 void TestEditor::startUp()
@@ -568,6 +570,14 @@ void TestEditor::saveWritesBytes_data()
         << QStringList{"a", "", "b"} << QStringList{"x", "y", "z"}
         << QByteArray("\xc8"
                       "esky\r\na\r\n\r\nb\r\n---\r\nAnglicky\r\nx\r\ny\r\nz\r\n---\r\n");
+    QTest::addRow("empty last line paired with a word is an empty word")
+        << QStringList{"a", "b"} << QStringList{"x", ""}
+        << QByteArray("\xc8"
+                      "esky\r\na\r\nb\r\n---\r\nAnglicky\r\nx\r\n\r\n---\r\n");
+    QTest::addRow("empty line paired with a word stays, the empty last pair goes")
+        << QStringList{"a", "", ""} << QStringList{"x", "y", ""}
+        << QByteArray("\xc8"
+                      "esky\r\na\r\n\r\n---\r\nAnglicky\r\nx\r\ny\r\n---\r\n");
     QTest::addRow("trailing empty lines are not saved")
         << QStringList{"a", "b", "", ""} << QStringList{"", "", ""}
         << QByteArray("\xc8"
@@ -999,6 +1009,22 @@ void TestEditor::loadAndSaveKeepsBytes_data()
     QTest::addRow("unassigned and special bytes") << unassigned << unassigned;
     const QByteArray inner("A\r\na\r\n\r\nb\r\n---\r\nB\r\n\r\n\r\nc\r\n---\r\n");
     QTest::addRow("empty words inside") << inner << inner;
+    QByteArray everyByte("A\r\n");
+    for (int byte = 0; byte < 256; ++byte)
+        if (byte != '\r' && byte != '\n' && byte != 0x1a)
+            everyByte += char(byte) + QByteArray("\r\n");
+    everyByte += "---\r\nB\r\n---\r\n";
+    QTest::addRow("every byte a word holds, one a line") << everyByte << everyByte;
+    const QByteArray lastEmpty("A\r\ncat\r\nmouse\r\n---\r\nB\r\ndog\r\n\r\n---\r\n");
+    QTest::addRow("empty last word of the second list") << lastEmpty << lastEmpty;
+    const QByteArray firstLastEmpty("A\r\ncat\r\n\r\n---\r\nB\r\ndog\r\nmouse\r\n---\r\n");
+    QTest::addRow("empty last word of the first list") << firstLastEmpty << firstLastEmpty;
+    const QByteArray lastPairEmpty("A\r\na\r\n\r\n---\r\nB\r\nb\r\n\r\n---\r\n");
+    QTest::addRow("empty last pair") << lastPairEmpty << lastPairEmpty;
+    const QByteArray noWords("A\r\n---\r\nB\r\n---\r\n");
+    QTest::addRow("no words") << noWords << noWords;
+    const QByteArray oneEmptyEach("A\r\n\r\n---\r\nB\r\n\r\n---\r\n");
+    QTest::addRow("one empty word each") << oneEmptyEach << oneEmptyEach;
     QTest::addRow("LF line ends become CR LF")
         << QByteArray("A\nx\ny\n---\nB\nu\nv\n---\n")
         << QByteArray("A\r\nx\r\ny\r\n---\r\nB\r\nu\r\nv\r\n---\r\n");
@@ -1017,6 +1043,61 @@ void TestEditor::loadAndSaveKeepsBytes()
     folder.writeDictionary(QStringLiteral("lekce1"), bytes);
     EditorWindows editor;
     editor.open(QStringLiteral("lekce1"));
+    QTest::mouseClick(editor.save(), Qt::LeftButton);
+
+    QVERIFY(recorder.errors().isEmpty());
+    QCOMPARE(recorder.messages(), QStringList{savedMessage(QStringLiteral("lekce1"))});
+    QCOMPARE(folder.readDictionary(QStringLiteral("lekce1")), expected);
+}
+
+void TestEditor::editingKeepsListsEqual_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("box");   // the box typed into: memo1, Memo2 or both
+    QTest::addColumn<bool>("lastLine"); // typed at the end of the box, or of its first line
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray lastEmpty("A\r\ncat\r\nmouse\r\n---\r\nB\r\ndog\r\n\r\n---\r\n");
+    QTest::addRow("letter typed in the other box")
+        << lastEmpty << "memo1" << true << "s"
+        << QByteArray("A\r\ncat\r\nmouses\r\n---\r\nB\r\ndog\r\n\r\n---\r\n");
+    QTest::addRow("letter typed before the empty word")
+        << lastEmpty << "Memo2" << false << "!"
+        << QByteArray("A\r\ncat\r\nmouse\r\n---\r\nB\r\ndog!\r\n\r\n---\r\n");
+    QTest::addRow("Enter after the last words of both")
+        << QByteArray("A\r\na\r\n---\r\nB\r\nb\r\n---\r\n") << "both" << true << "\n"
+        << QByteArray("A\r\na\r\n---\r\nB\r\nb\r\n---\r\n");
+    QTest::addRow("word typed into a dictionary without words")
+        << QByteArray("A\r\n---\r\nB\r\n---\r\n") << "memo1" << true << "pes"
+        << QByteArray("A\r\npes\r\n---\r\nB\r\n\r\n---\r\n");
+}
+
+// Typing into an opened dictionary: the lists that the boxes show with as many lines are
+// saved with as many words, an empty last word included; an Enter after the last word of
+// both boxes is no pair.
+void TestEditor::editingKeepsListsEqual()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, box);
+    QFETCH(bool, lastLine);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, expected);
+
+    WorkFolder folder;
+    MessageRecorder recorder;
+    folder.writeDictionary(QStringLiteral("lekce1"), bytes);
+    EditorWindows editor;
+    editor.open(QStringLiteral("lekce1"));
+    for (QPlainTextEdit *memo : {editor.firstWords(), editor.secondWords()}) {
+        if (box != u"both" && memo->objectName() != box)
+            continue;
+        memo->setFocus();
+        QTextCursor cursor(memo->document());
+        cursor.movePosition(lastLine ? QTextCursor::End : QTextCursor::EndOfBlock);
+        memo->setTextCursor(cursor);
+        type(memo, typed);
+    }
     QTest::mouseClick(editor.save(), Qt::LeftButton);
 
     QVERIFY(recorder.errors().isEmpty());

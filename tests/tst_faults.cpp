@@ -63,6 +63,31 @@ private:
     bool m_exhausted = false;
 };
 
+// The process may take at most `budget` more bytes of address space, until the object ends.
+class MemoryCapped
+{
+public:
+    explicit MemoryCapped(qint64 budget)
+    {
+        ::getrlimit(RLIMIT_AS, &m_previous);
+        QFile statm("/proc/self/statm");
+        const qint64 pages =
+            statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(0).toLongLong() : 0;
+        rlimit limit = m_previous;
+        limit.rlim_cur = rlim_t(pages * ::sysconf(_SC_PAGESIZE) + budget);
+        m_capped = pages > 0 && ::setrlimit(RLIMIT_AS, &limit) == 0;
+    }
+    ~MemoryCapped() { ::setrlimit(RLIMIT_AS, &m_previous); }
+    MemoryCapped(const MemoryCapped &) = delete;
+    MemoryCapped &operator=(const MemoryCapped &) = delete;
+
+    bool capped() const { return m_capped; }
+
+private:
+    rlimit m_previous{};
+    bool m_capped = false;
+};
+
 const QByteArray lesson = dictionaryBytes(
     {u"Čeština"_s, u"pes"_s, u"kočka"_s, u"---"_s, u"English"_s, u"dog"_s, u"cat"_s, u"---"_s});
 
@@ -169,7 +194,15 @@ private slots:
     void hostileFiles();
     void nulInTheName_data();
     void nulInTheName();
+    void loneSurrogateInTheName_data();
+    void loneSurrogateInTheName();
+    void longNameSavesAgain_data();
+    void longNameSavesAgain();
+    void saveRefusesAnOverlongWord_data();
     void saveRefusesAnOverlongWord();
+    void outOfMemoryWhileLoading_data();
+    void outOfMemoryWhileLoading();
+    void errorBoxOutOfMemory();
     void longDrill();
 };
 
@@ -502,24 +535,257 @@ void FaultsTest::nulInTheName()
     QCOMPARE(cut.readAll(), lesson);
 }
 
-// A word too long to read back is refused, and the old dictionary stays.
+void FaultsTest::loneSurrogateInTheName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("action");
+    const struct
+    {
+        const char *what;
+        QString name;
+    } names[] = {{"lone high surrogate", u"\xd800x"_s},
+                 {"lone low surrogate", u"\xdc00x"_s},
+                 {"high surrogate at the end", u"x\xdbff"_s},
+                 {"pair in the wrong order", u"\xdc00\xd800"_s}};
+    for (const auto &name : names) {
+        QTest::addRow("%s, trainer loads", name.what) << name.name << "load";
+        QTest::addRow("%s, editor opens", name.what) << name.name << "open";
+        QTest::addRow("%s, editor saves", name.what) << name.name << "save";
+    }
+}
+
+// A lone surrogate is no character, and the file system has no name for it: the name is
+// refused, and the file that the system would make of it (U+FFFD in its place), which a
+// second such name would share, is neither read nor replaced.
+void FaultsTest::loneSurrogateInTheName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, action);
+    WorkFolder folder;
+    QString shared = name;
+    for (QChar &character : shared)
+        if (character.isSurrogate())
+            character = QChar::ReplacementCharacter;
+    folder.writeDictionary(shared, lesson);
+    MessageRecorder recorder;
+    if (action == "load") {
+        TrainerWindows trainer;
+        trainer.loadDictionary(name);
+        QCOMPARE(trainer.words1()->count(), 0);
+        QCOMPARE(trainer.language1()->text(), "nevybráno");
+    } else {
+        EditorApp::initialise();
+        EditorWindows editor;
+        if (action == "open") {
+            editor.open(name);
+            QVERIFY(editor.form2.isVisible());
+            QCOMPARE(editor.contents(), (QStringList{name, "", "", "", ""}));
+        } else {
+            editor.createEmpty();
+            editor.fill(name, "Česky", {"kůň"}, "Anglicky", {"horse"});
+            QTest::mouseClick(editor.save(), Qt::LeftButton);
+            QVERIFY(editor.form2.isVisible());
+        }
+    }
+    QCOMPARE(recorder.errors(), QStringList{"Invalid filename."});
+    QCOMPARE(recorder.messages(), {});
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{shared + ".vcb"});
+    QCOMPARE(folder.readDictionary(shared), lesson);
+}
+
+void FaultsTest::longNameSavesAgain_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fits"); // the file's name, ".vcb" included, is 255 bytes at most
+    QTest::addRow("123 × ř, 250 bytes") << QString(123, u'ř') << true;
+    QTest::addRow("125 × ř and a, 255 bytes") << QString(125, u'ř') + u'a' << true;
+    QTest::addRow("251 × a, 255 bytes") << QString(251, u'a') << true;
+    QTest::addRow("252 × a, 256 bytes") << QString(252, u'a') << false;
+}
+
+// Every save under a name that the file system takes replaces the one before, however long
+// the name; a name it refuses fails before anything is written. No other file is left.
+void FaultsTest::longNameSavesAgain()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, fits);
+    WorkFolder folder;
+    EditorApp::initialise();
+    MessageRecorder recorder;
+    EditorWindows editor;
+    for (const QString &word : {u"pes"_s, u"kočka"_s, u"kůň"_s}) {
+        recorder.clear();
+        editor.createEmpty();
+        editor.fill(name, "Česky", {word}, "Anglicky", {"x"});
+        QTest::mouseClick(editor.save(), Qt::LeftButton);
+        if (!fits) {
+            QCOMPARE(recorder.errors(), QStringList{"Invalid filename."});
+            QCOMPARE(folder.dictionaryFolderEntries(), {});
+            continue;
+        }
+        QCOMPARE(recorder.errors(), {});
+        QCOMPARE(recorder.messages(),
+                 QStringList{u"Slovník s názvem: "_s + name + u" byl úspěšně uložen."_s});
+        QCOMPARE(folder.dictionaryFolderEntries(), QStringList{name + ".vcb"});
+        QCOMPARE(folder.readDictionary(name),
+                 dictionaryBytes({"Česky", word, "---", "Anglicky", "x", "---"}));
+    }
+}
+
+void FaultsTest::saveRefusesAnOverlongWord_data()
+{
+    QTest::addColumn<QString>("field"); // the control that holds the over-long text
+    QTest::addColumn<int>("line");      // in a word box
+    QTest::addColumn<QString>("message");
+    QTest::addRow("second word list")
+        << "Memo2" << 1
+        << u"Text na řádku 2 druhého seznamu slov má více než 10000 znaků a nelze jej uložit."_s;
+    QTest::addRow("first word list")
+        << "memo1" << 0
+        << u"Text na řádku 1 prvního seznamu slov má více než 10000 znaků a nelze jej uložit."_s;
+    QTest::addRow("first language") << "Edit2" << 0
+                                    << u"Text v názvu prvního jazyka má více než 10000 znaků a "
+                                       u"nelze jej uložit."_s;
+    QTest::addRow("second language") << "Edit3" << 0
+                                     << u"Text v názvu druhého jazyka má více než 10000 znaků a "
+                                        u"nelze jej uložit."_s;
+}
+
+// A word or language name too long to read back is refused with its place, which is then
+// selected, and the old dictionary stays.
 void FaultsTest::saveRefusesAnOverlongWord()
 {
+    QFETCH(QString, field);
+    QFETCH(int, line);
+    QFETCH(QString, message);
     WorkFolder folder;
     folder.writeDictionary("dobry", lesson);
     EditorApp::initialise();
     MessageRecorder recorder;
     EditorWindows windows;
     windows.open("dobry");
-    control<QPlainTextEdit>(windows.form2, "Memo2")
-        ->setPlainText(u"dog\n"_s + QString(maxLineLength + 1, u'x'));
+    windows.form2.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.form2));
+    const QString overLong(maxLineLength + 1, u'x');
+    QWidget *control = ::control<QWidget>(windows.form2, qPrintable(field));
+    if (auto *language = qobject_cast<QLineEdit *>(control)) {
+        language->setText(overLong);
+    } else {
+        QStringList words = Platform::memoLines(static_cast<QPlainTextEdit *>(control));
+        words[line] = overLong;
+        static_cast<QPlainTextEdit *>(control)->setPlainText(words.join(u'\n'));
+    }
     windows.saveAs("dobry");
-    QCOMPARE(recorder.errors(),
-             QStringList{u"Slovo nebo název jazyka má více než 10000 znaků a nelze je uložit."_s});
-    QCOMPARE(recorder.messages(), {});
+    QCOMPARE(recorder.messages(), QStringList{message});
+    QCOMPARE(recorder.errors(), {});
     QVERIFY(windows.form2.isVisible());
+    QCOMPARE(QApplication::focusWidget(), control);
+    if (auto *language = qobject_cast<QLineEdit *>(control)) {
+        QCOMPARE(language->selectionStart(), 0);
+        QCOMPARE(language->selectedText(), overLong);
+    } else {
+        const QTextCursor cursor = static_cast<QPlainTextEdit *>(control)->textCursor();
+        QCOMPARE(cursor.block().blockNumber(), line);
+        QCOMPARE(cursor.selectionStart(), cursor.block().position());
+        QCOMPARE(cursor.selectedText(), overLong);
+    }
     QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"dobry.vcb"});
     QCOMPARE(folder.readDictionary("dobry"), lesson);
+}
+
+void FaultsTest::outOfMemoryWhileLoading_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("budget"); // MiB more than the process holds before the press
+    for (const int budget : {16, 32, 48, 64, 96, 160, 256}) {
+        QTest::addRow("editor opens, %d MiB", budget) << "open" << budget;
+        QTest::addRow("trainer loads, %d MiB", budget) << "load" << budget;
+    }
+}
+
+// A dictionary of 20 MB under a cap on memory: out of memory at whatever point, while the
+// words are read or while they reach the window, ends the press with "Out of memory." and
+// the program goes on. The editing window is then empty and hidden as after any failed
+// opening; the trainer loads another dictionary. With memory enough, all of it is shown.
+void FaultsTest::outOfMemoryWhileLoading()
+{
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("the sanitizer reserves more address space than any cap allows");
+#endif
+    QFETCH(QString, action);
+    QFETCH(int, budget);
+    QStringList words;
+    for (int k = 0; k < 1000; ++k)
+        words.append(QString(maxLineLength, QChar(u'a' + k % 26)));
+    WorkFolder folder;
+    folder.writeDictionary("velky", dictionaryBytes(QStringList{u"cz"_s} + words +
+                                                    QStringList{u"---"_s, u"en"_s} + words +
+                                                    QStringList{u"---"_s}));
+    folder.writeDictionary("dobry", lesson);
+    EditorApp::initialise();
+    MessageRecorder recorder;
+    EditorWindows editor;
+    TrainerWindows trainer;
+    {
+        MemoryCapped cap(qint64(budget) * 1024 * 1024);
+        QVERIFY(cap.capped());
+        if (action == "open")
+            editor.open("velky");
+        else
+            trainer.loadDictionary("velky");
+    }
+    QCOMPARE(recorder.messages(), {});
+    const bool failed = !recorder.errors().isEmpty();
+    if (failed)
+        QCOMPARE(recorder.errors(), QStringList{"Out of memory."});
+    if (action == "open") {
+        QCOMPARE(editor.form2.isVisible(), !failed);
+        if (failed)
+            QCOMPARE(editor.contents(), (QStringList{"", "", "", "", ""}));
+        else
+            QCOMPARE(editor.dictionary(),
+                     (QStringList{"cz", words.join(u'|'), "en", words.join(u'|')}));
+        recorder.clear();
+        editor.open("dobry");
+        QCOMPARE(recorder.entries(), {});
+        QCOMPARE(editor.dictionary(), (QStringList{"Čeština", "pes|kočka", "English", "dog|cat"}));
+    } else {
+        QCOMPARE(trainer.load()->isEnabled(), failed);
+        if (!failed) {
+            QCOMPARE(trainer.words2()->items(), words + QStringList{u"---"_s});
+            QCOMPARE(trainer.wordCount()->text(), "1000");
+            return;
+        }
+        recorder.clear();
+        trainer.loadDictionary("dobry");
+        QCOMPARE(recorder.entries(), {});
+        QCOMPARE(trainer.words2()->items(), (QStringList{"dog", "cat", "---"}));
+        QCOMPARE(trainer.wordCount()->text(), "2");
+    }
+}
+
+// Out of memory while the error box is shown: the press ends there, nothing reaches Qt's
+// event loop, and the next press works.
+void FaultsTest::errorBoxOutOfMemory()
+{
+    WorkFolder folder;
+    folder.writeDictionary("lekce1", lesson);
+    MessageRecorder recorder;
+    TrainerWindows trainer;
+    int boxes = 0;
+    const Platform::MessageSink previous =
+        Platform::setMessageSink([&boxes](Platform::MessageKind, const QString &) {
+            ++boxes;
+            throw std::bad_alloc();
+        });
+    trainer.loadDictionary("chybi");
+    Platform::setMessageSink(previous);
+    QCOMPARE(boxes, 1);
+    QVERIFY(trainer.load()->isEnabled());
+
+    trainer.loadDictionary("lekce1");
+    QCOMPARE(recorder.entries(), {});
+    QCOMPARE(trainer.words2()->items(), (QStringList{"dog", "cat", "---"}));
 }
 
 // 100,000 answers in a row, right, wrong and empty: nothing fails, and the heap grows only

@@ -1,4 +1,5 @@
 // Fonts of every control of both programs' windows, and the verdict's colour as it is drawn.
+#include "platform/contrast.h"
 #include "tests/editorfixture.h"
 #include "tests/testsupport.h"
 #include "tests/trainerfixture.h"
@@ -23,6 +24,10 @@ private slots:
     void everyOtherControlHasTheWindowFont_data();
     void everyOtherControlHasTheWindowFont();
     void verdictColourFollowsEachAnswer();
+    void contrastFigures_data();
+    void contrastFigures();
+    void verdictReadsOnTheBackground_data();
+    void verdictReadsOnTheBackground();
 };
 
 namespace {
@@ -78,6 +83,19 @@ QByteArray describe(const QWidget *widget)
     return widget->objectName().toUtf8() + " (" + widget->metaObject()->className() + ")";
 }
 
+// The palette of a dark desktop theme (as GTK's Adwaita-dark gives it), or one colour for
+// every background.
+QPalette darkPalette(const QColor &button, const QColor &window)
+{
+    QPalette palette = QApplication::palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::AlternateBase})
+        palette.setColor(role, window);
+    palette.setColor(QPalette::Button, button);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, QColor(0xee, 0xee, 0xec));
+    return palette;
+}
+
 void answer(const TrainerWindows &trainer, const QString &text)
 {
     trainer.answer()->setText(text);
@@ -94,6 +112,32 @@ int pixelsIn(QLabel *label, const QColor &colour)
             count += image.pixelColor(x, y).rgb() == colour.rgb();
     }
     return count;
+}
+
+// The label as it is drawn: its background (the pixels along its edge) and the colour of its
+// text (the pixel that differs most from the background, inside a letter).
+struct Drawn
+{
+    QColor background;
+    QColor text;
+};
+
+Drawn drawnColours(QLabel *label)
+{
+    const QImage image = label->grab().toImage();
+    Drawn drawn{image.pixelColor(0, 0), image.pixelColor(0, 0)};
+    double farthest = 1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const double contrast =
+                Platform::contrastRatio(image.pixelColor(x, y), drawn.background);
+            if (contrast > farthest) {
+                farthest = contrast;
+                drawn.text = image.pixelColor(x, y);
+            }
+        }
+    }
+    return drawn;
 }
 } // namespace
 
@@ -212,6 +256,89 @@ void FontsAndColoursTest::verdictColourFollowsEachAnswer()
         const QColor other = step.colour == green ? red : green;
         QVERIFY2(pixelsIn(verdict, step.colour) > 0, qPrintable(step.verdict));
         QCOMPARE(pixelsIn(verdict, other), 0);
+    }
+    QCOMPARE(recorder.entries(), {});
+}
+
+void FontsAndColoursTest::contrastFigures_data()
+{
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<double>("ratio");
+    QTest::addRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::addRow("alike") << QColor(0x80, 0x40, 0x20) << QColor(0x80, 0x40, 0x20) << 1.0;
+    QTest::addRow("green on Adwaita-dark") << QColor(0, 128, 0) << QColor(0x32, 0x32, 0x32) << 2.50;
+    QTest::addRow("red on white") << QColor(255, 0, 0) << QColor(Qt::white) << 4.00;
+    QTest::addRow("grey #767676 on white") << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.54;
+}
+
+void FontsAndColoursTest::contrastFigures()
+{
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(double, ratio);
+    QVERIFY2(qAbs(Platform::contrastRatio(a, b) - ratio) < 0.005,
+             qPrintable(QString::number(Platform::contrastRatio(a, b))));
+    QCOMPARE(Platform::contrastRatio(b, a), Platform::contrastRatio(a, b));
+}
+
+void FontsAndColoursTest::verdictReadsOnTheBackground_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("seedColours");
+    QTest::addRow("light: the seed's colours") << QApplication::palette() << true;
+    QTest::addRow("light grey buttons") << darkPalette(QColor(0xd6, 0xd6, 0xd6), Qt::white) << true;
+    QTest::addRow("Adwaita-dark") << darkPalette(QColor(0x32, 0x32, 0x32), QColor(0x35, 0x35, 0x35))
+                                  << false;
+    QTest::addRow("black") << darkPalette(Qt::black, Qt::black) << false;
+    QTest::addRow("dark blue") << darkPalette(QColor(0x1c, 0x24, 0x48), QColor(0x10, 0x10, 0x30))
+                               << false;
+    QTest::addRow("mid grey") << darkPalette(QColor(0x60, 0x60, 0x60), QColor(0x60, 0x60, 0x60))
+                              << false;
+}
+
+// Painted on the background it is drawn on, the verdict reaches the contrast that normal text
+// needs, in the hue of the seed's green and red; where the background is light, in exactly
+// the seed's colours.
+void FontsAndColoursTest::verdictReadsOnTheBackground()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(bool, seedColours);
+    const QPalette programPalette = QApplication::palette();
+    QApplication::setPalette(palette);
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(programPalette); });
+    WorkFolder folder;
+    folder.writeDictionary(
+        u"lekce1"_s, dictionaryBytes({u"cz"_s, u"pes"_s, u"---"_s, u"en"_s, u"dog"_s, u"---"_s}));
+    MessageRecorder recorder;
+    TrainerWindows trainer;
+    trainer.form2.setChooser(sequence({0, 0})); // always "pes"
+    trainer.beginDrill(u"lekce1"_s);
+    QLabel *verdict = trainer.label("Label17");
+    const QColor window = trainer.form2.palette().color(QPalette::Window);
+
+    const struct
+    {
+        QString typed;
+        QColor seed;
+    } answers[] = {{u"dog"_s, QColor(0, 128, 0)}, {u"x"_s, QColor(255, 0, 0)}};
+    for (const auto &step : answers) {
+        answer(trainer, step.typed);
+        const Drawn drawn = drawnColours(verdict);
+        const QByteArray where = verdict->text().toUtf8() + " " + drawn.text.name().toLatin1() +
+                                 " on " + drawn.background.name().toLatin1();
+        qInfo("%s: %.2f:1", where.constData(),
+              Platform::contrastRatio(drawn.text, drawn.background));
+        QCOMPARE(drawn.background, window);
+        if (seedColours) {
+            QVERIFY2(pixelsIn(verdict, step.seed) > 0, where);
+            continue;
+        }
+        QCOMPARE(drawn.text, verdict->palette().color(QPalette::WindowText));
+        QVERIFY2(Platform::contrastRatio(drawn.text, drawn.background) >= 4.5, where);
+        QVERIFY2(qAbs(drawn.text.hslHue() - step.seed.hslHue()) <= 2, where);
+        // No lighter than it takes.
+        QVERIFY2(Platform::contrastRatio(drawn.text.darker(110), drawn.background) < 4.5, where);
     }
     QCOMPARE(recorder.entries(), {});
 }

@@ -5,6 +5,7 @@
 #include "trainer/trainerapp.h"
 
 #include <QCloseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -30,6 +31,9 @@ private slots:
     void leavingKeepsTheDrill();
     void longShownWordStaysInItsRoom_data();
     void longShownWordStaysInItsRoom();
+    void tellsAScreenReader();
+    void tellsTheLastVerdictBeforeExhaustion();
+    void newestCorrectionInView();
 
 private:
     std::unique_ptr<WorkFolder> m_folder;
@@ -247,6 +251,106 @@ void QuickLearningTest::longShownWordStaysInItsRoom()
     QCOMPARE(toolTip(shown, shown->rect().center()), shortened ? word : QString());
     QVERIFY(!shortened || shown->width() < shown->fontMetrics().horizontalAdvance(word));
     QCOMPARE(m_recorder->entries(), {});
+}
+
+// What a sighted learner sees at a glance after START, each answer and STOP, a screen reader
+// is told, every time, also when the same word and verdict come again.
+void QuickLearningTest::tellsAScreenReader()
+{
+    TrainerWindows trainer;
+    // pes; then cat, dům, dog, dog (index, direction for each draw)
+    trainer.form2.setChooser(sequence({0, 0, 1, 1, 2, 0, 0, 1, 0, 1, 0, 1}));
+    AnnouncementRecorder recorder;
+    trainer.beginDrill("lekce1");
+    QCOMPARE(recorder.texts(), QStringList{u"Slovo: pes"_s});
+    QCOMPARE(trainer.form2.focusWidget(), trainer.answer());
+
+    const struct
+    {
+        QString typed;
+        QString told;
+    } answers[] = {
+        {u"dog"_s, u"Správně. Slovo: cat"_s},
+        {u"x"_s, u"Špatně. Správně má být: kočka. Slovo: dům"_s},
+        {QString(), u"Nepřeloženo. Správně má být: house. Slovo: dog"_s},
+        {QString(), u"Nepřeloženo. Správně má být: pes. Slovo: dog"_s},
+        {QString(), u"Nepřeloženo. Správně má být: pes. Slovo: dog"_s},
+    };
+    QStringList expected = recorder.texts();
+    for (const auto &step : answers) {
+        trainer.ok()->setFocus(); // as where the learner presses OK
+        trainer.answer()->setText(step.typed);
+        trainer.ok()->click();
+        expected.append(step.told);
+        QCOMPARE(recorder.texts(), expected);
+        QCOMPARE(trainer.form2.focusWidget(), trainer.answer());
+    }
+    // Each told at the answer field, where the focus returns.
+    QCOMPARE(recorder.controls(), QStringList(expected.size(), u"Edit1"_s));
+    // The correction said is the one the list shows.
+    QCOMPARE(trainer.wrongWords()->items().constLast(), u"Správně má být: pes"_s);
+
+    trainer.stop()->setFocus();
+    trainer.stop()->click();
+    expected.append(u"Zkoušení zastaveno"_s);
+    QCOMPARE(recorder.texts(), expected);
+    // Where the focus went as STOP turned grey.
+    QCOMPARE(recorder.controls().constLast(), trainer.form2.focusWidget()->objectName());
+    // Nothing of it shows: the labels keep what the window always showed.
+    QCOMPARE(trainer.label("Label17")->text(), u"Nepřeloženo"_s);
+    QCOMPARE(trainer.shownWord()->text(), u"---"_s);
+    QVERIFY(trainer.answer()->toolTip().isEmpty());
+}
+
+// The answer that exhausts the vocabulary is told without a next word, before the message.
+void QuickLearningTest::tellsTheLastVerdictBeforeExhaustion()
+{
+    m_folder->writeDictionary(
+        "jedno", dictionaryBytes({u"cz"_s, u"pes"_s, u"---"_s, u"en"_s, u"dog"_s, u"---"_s}));
+    TrainerWindows trainer;
+    trainer.form2.setChooser(sequence({0, 0}));
+    AnnouncementRecorder announcements;
+    QStringList toldAtMessage;
+    Platform::setMessageSink(
+        [&](Platform::MessageKind, const QString &) { toldAtMessage = announcements.texts(); });
+    trainer.beginDrill("jedno");
+    for (int round = 0; round < 2; ++round) {
+        trainer.answer()->setText(u"dog"_s);
+        trainer.ok()->click();
+    }
+    m_recorder.reset(); // the program's sink back, then a fresh recorder for cleanup()
+    m_recorder = std::make_unique<MessageRecorder>();
+    const QStringList expected{u"Slovo: pes"_s, u"Správně. Slovo: pes"_s, u"Správně"_s};
+    QCOMPARE(toldAtMessage, expected);
+    QCOMPARE(announcements.texts(), expected);
+    QVERIFY(!trainer.ok()->isEnabled());
+    QCOMPARE(trainer.form2.focusWidget(), trainer.answer());
+}
+
+// Once the wrong-answer list holds more than it shows, each answer brings its newest
+// entry into view, also after the learner scrolled up to read older ones.
+void QuickLearningTest::newestCorrectionInView()
+{
+    TrainerWindows trainer;
+    trainer.form2.setChooser(sequence({0, 0}));
+    trainer.beginDrill("lekce1");
+    QVERIFY(QTest::qWaitForWindowExposed(&trainer.form2));
+    Platform::ListBox *list = trainer.wrongWords();
+    const auto newestInView = [list] {
+        const QRect newest = list->visualRect(list->model()->index(int(list->count()) - 1, 0));
+        return list->viewport()->rect().contains(newest);
+    };
+    for (int round = 0; round < 12; ++round) {
+        if (round == 8)
+            list->scrollToTop();
+        trainer.answer()->setText(round % 2 ? u"x"_s : QString());
+        trainer.ok()->click();
+        QTRY_VERIFY2(newestInView(), qPrintable(QString::number(round)));
+    }
+    QVERIFY(list->verticalScrollBar()->maximum() > 0); // it holds more than it shows
+    trainer.answer()->setText(u"dog"_s); // right: nothing new, the newest stays in view
+    trainer.ok()->click();
+    QTRY_VERIFY(newestInView());
 }
 
 QTEST_MAIN(QuickLearningTest)

@@ -45,6 +45,11 @@ QString control(const QString &codePoint, const QString &place)
     return u"Znak U+"_s + codePoint + u' ' + place + u" nelze uložit do slovníku."_s;
 }
 
+QString tooLong(const QString &place)
+{
+    return u"Text "_s + place + u" má více než 10000 znaků a nelze jej uložit."_s;
+}
+
 QString terminator(const QString &place)
 {
     return u"Slovo „---“ "_s + place + u" nelze uložit: ve slovníku ukončuje seznam."_s;
@@ -95,6 +100,8 @@ void SaveRulesTest::firstOffence_data()
     none("--- as a language name, or near it as a word", u"---"_s,
          {u"----"_s, u" ---"_s, u"--- "_s, u"–––"_s}, u"---"_s, {u""_s, u"--"_s});
     none("empty words", u"a"_s, {u""_s}, u"b"_s, {u""_s, u""_s, u"x"_s});
+    const QString longest(maxLineLength, u'ž');
+    none("longest language names and words", longest, {longest}, longest, {u"x"_s, longest});
 
     const auto row = [](const char *name, const QString &a, const QStringList &aw, const QString &b,
                         const QStringList &bw, Field field, int line, int position, int length,
@@ -149,6 +156,16 @@ void SaveRulesTest::firstOffence_data()
         unencodable(u"\xd83d"_s, u"D83D"_s, first));
     row("Cyrillic in the second language", u"a"_s, plain, u"Русский"_s, plain,
         Field::SecondLanguage, 0, 0, 1, unencodable(u"Р"_s, u"0420"_s, second));
+    // Text that no reader takes back, refused whole, before what it holds.
+    const QString overLong = QString(maxLineLength, u'x') + u'y';
+    row("over-long word in the second list", u"a"_s, plain, u"b"_s, {u"x"_s, overLong},
+        Field::SecondWords, 1, 0, maxLineLength + 1, tooLong(secondList(2)));
+    row("over-long first language", overLong, plain, u"b"_s, plain, Field::FirstLanguage, 0, 0,
+        maxLineLength + 1, tooLong(first));
+    row("over-long second language with LF", u"a"_s, plain, u"\n"_s + overLong, plain,
+        Field::SecondLanguage, 0, 0, maxLineLength + 2, tooLong(second));
+    row("over-long word of ---", u"a"_s, {u"---"_s.repeated(3334)}, u"b"_s, plain,
+        Field::FirstWords, 0, 0, 10002, tooLong(firstList(1)));
     // File order: language, its words, the other language, its words.
     row("first list before the second language", u"a"_s, {u"x"_s, u"y"_s, u"ω"_s}, u"中文"_s, plain,
         Field::FirstWords, 2, 0, 1, unencodable(u"ω"_s, u"03C9"_s, firstList(3)));
@@ -200,6 +217,9 @@ void SaveRulesTest::lineOffence_data()
     QTest::addRow("the terminator is the writer's own") << u"---"_s << QString();
     QTest::addRow("LF") << u"a\nb"_s << u"Znak U+000A nelze uložit do slovníku"_s;
     QTest::addRow("Ctrl-Z") << u"\u001a"_s << u"Znak U+001A nelze uložit do slovníku"_s;
+    QTest::addRow("over-long")
+        << QString(maxLineLength + 1, u'x')
+        << u"Slovo nebo název jazyka má více než 10000 znaků a nelze je uložit"_s;
     QTest::addRow("invisible") << u"a\u200fb"_s
                                << u"Znak „\u200f“ (U+200F) nelze uložit v kódování Windows-1250"_s;
 }

@@ -23,6 +23,7 @@ void readBlock(DictionaryReader &file, Platform::ListBox *list, PairIndex &pairs
     };
     file.readBlock(append);
     append(terminatorLine.toString());
+    appender.finish();
 }
 } // namespace
 

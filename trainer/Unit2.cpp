@@ -1,11 +1,13 @@
 #include "trainer/Unit2.h"
 #include "ui_Unit2.h"
 
+#include "platform/announce.h"
 #include "platform/application.h"
 #include "platform/labels.h"
 #include "platform/window.h"
 #include "trainer/Unit1.h"
 #include "trainer/answercheck.h"
+#include "trainer/drillspeech.h"
 #include "trainer/learnedlist.h"
 
 #include <QTimer>
@@ -97,7 +99,7 @@ void TForm2::Button2Click()
     m_seconds = 0;
     Timer1->start();
     drawWord();
-    ui->Edit1->setFocus();
+    Platform::focusAndAnnounce(ui->Edit1, DrillSpeech::nextWord(ui->Label2->text()));
 }
 
 // STOP
@@ -108,6 +110,7 @@ void TForm2::Button4Click()
     ui->Button4->setEnabled(false);
     ui->Button2->setEnabled(true);
     ui->Button3->setEnabled(false);
+    Platform::announce(this, DrillSpeech::stopped());
 }
 
 // Leave ("Ukončit")
@@ -139,11 +142,13 @@ void TForm2::Button3Click()
     const int n = m_form1.wordCount();
     const qsizetype C = m_form1.entryCount();
 
-    // 1. Verdict: a word with several translations takes any of them.
-    const Verdict verdict = judge(A, W, E, m_form1.isPair(m_direction, W, A));
+    // 1. Verdict: a word with several translations takes any of them. The dictionary's
+    // words are Windows-1250 text, always composed, and the answer is looked up composed.
+    const Verdict verdict = judge(A, W, E, m_form1.isPair(m_direction, W, comparable(A)));
     Platform::setCaption(ui->Label17, verdictText(verdict));
 
-    // 2. Tally
+    // 2. Tally. The correction is the wrong-answer list's last line, also said aloud.
+    const QString correction = QStringLiteral("Správně má být: ") + E;
     switch (verdict) {
     case Verdict::Right:
         Platform::setFontColour(ui->Label17, rightColour);
@@ -154,16 +159,18 @@ void TForm2::Button3Click()
         Platform::setFontColour(ui->Label17, wrongColour);
         Platform::incrementCounter(ui->Label9);
         ui->ListBox1->append(QStringLiteral("Špatně: ") + A + QStringLiteral(" neznamená ") + S);
-        ui->ListBox1->append(QStringLiteral("Správně má být: ") + E);
+        ui->ListBox1->append(correction);
         break;
     case Verdict::Unanswered:
         Platform::setFontColour(ui->Label17, wrongColour);
         Platform::incrementCounter(ui->Label10);
         // "Npřeloženo" as the users have always read it in this list.
         ui->ListBox1->append(QStringLiteral("Npřeloženo slovo: ") + S);
-        ui->ListBox1->append(QStringLiteral("Správně má být: ") + E);
+        ui->ListBox1->append(correction);
         break;
     }
+    // The newest correction in view, however long the list has grown.
+    ui->ListBox1->showLastEntry();
 
     // 3. Every answer counts.
     Platform::incrementCounter(ui->Label11);
@@ -177,7 +184,11 @@ void TForm2::Button3Click()
 
     // 6. Exhaustion. Words kept from an earlier drill or dictionary can take the learned
     // list past the dictionary's size, so the test is "at least".
-    if (m_learned->count() - 1 >= C) {
+    const bool exhausted = m_learned->count() - 1 >= C;
+    if (exhausted) {
+        // The focus in the answer field before OK goes grey, so that it does not pass on.
+        Platform::focusAndAnnounce(ui->Edit1,
+                                   DrillSpeech::afterAnswer(verdict, correction, std::nullopt));
         ui->Button3->setEnabled(false);
         ui->Button4->setEnabled(false);
         ui->Button2->setEnabled(true);
@@ -185,9 +196,14 @@ void TForm2::Button3Click()
             QStringLiteral("Slovní zásoba vyčerpána, tvé znalosti jsou maximální."));
     }
 
-    // 7. The next answer can be typed at once.
+    // 7. The next answer can be typed at once. The focus returns first, so that a screen
+    // reader reads the field with what it is told, not as a field that was merely cleared.
+    if (exhausted)
+        ui->Edit1->setFocus();
+    else
+        Platform::focusAndAnnounce(
+            ui->Edit1, DrillSpeech::afterAnswer(verdict, correction, ui->Label2->text()));
     ui->Edit1->clear();
-    ui->Edit1->setFocus();
 }
 
 // Draws words until one is not yet learned, every word is learned, or the knowledge is full.

@@ -5,14 +5,20 @@
 
 namespace AnswerCheck {
 
+QString comparable(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_C);
+}
+
 Verdict judge(const QString &answer, const QString &asked, const QString &expected,
               bool pairedElsewhere)
 {
     if (answer.isEmpty())
         return Verdict::Unanswered;
-    if (answer == asked)
+    const QString typed = comparable(answer);
+    if (typed == comparable(asked))
         return Verdict::Wrong;
-    if (answer == expected || pairedElsewhere)
+    if (typed == comparable(expected) || pairedElsewhere)
         return Verdict::Right;
     return Verdict::Wrong;
 }

@@ -9,9 +9,15 @@ enum class Verdict { Unanswered, Wrong, Right };
 
 // The first rule that applies: no answer; the asked word typed back (also where both
 // languages spell it alike); the expected word, or a translation that another pair of the
-// asked word gives (`pairedElsewhere`); anything else. Texts compare exactly.
+// asked word gives (`pairedElsewhere`, found with comparable()); anything else. Texts
+// compare as comparable() makes them: exactly, but for how a letter is composed.
 Verdict judge(const QString &answer, const QString &asked, const QString &expected,
               bool pairedElsewhere = false);
+
+// The text as answers are compared: in Unicode's canonical composition (NFC), so that a
+// letter typed or pasted as a base letter and a combining mark ("r" and U+030C) is the
+// letter itself ("ř"). Nothing else changes: case, spaces and no-break spaces still count.
+QString comparable(const QString &text);
 
 QString verdictText(Verdict verdict);
 

@@ -5,7 +5,7 @@
 LearnedList::LearnedList(Platform::ListBox *list)
     : m_list(list)
 {
-    for (qsizetype position = 0; position < m_list->count(); ++position)
+    for (qsizetype position = 1; position < m_list->count(); ++position)
         remember(m_list->item(position), position);
 }
 

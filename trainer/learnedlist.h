@@ -13,7 +13,9 @@ class ListBox;
 class LearnedList
 {
 public:
-    // Takes over the list box with the entries it holds.
+    // Takes over the list box with the entries it holds. The first, "žádná" ("none"), says
+    // that nothing is learned yet: it stays in the list and is counted, but it is no learned
+    // word, so a dictionary word "žádná" is found only once it is learned.
     explicit LearnedList(Platform::ListBox *list);
 
     void append(const QString &word);

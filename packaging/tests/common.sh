@@ -50,7 +50,10 @@ check_layout() {
         grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
             "$prefix/share/metainfo/$id.metainfo.xml" || fail "$id.metainfo.xml does not launch $id.desktop"
     done
-    for program in "$@"; do
+    # The converter is a command of its own, beside the launchers.
+    { [ -f "$prefix/bin/memorka-convert" ] && [ -x "$prefix/bin/memorka-convert" ]; } \
+        || fail "bin/memorka-convert is not an executable file"
+    for program in "$@" convert; do
         check_gzip "$prefix/share/man/man1/memorka-$program.1.gz"
         zcat "$prefix/share/man/man1/memorka-$program.1.gz" 2>/dev/null | grep -q '^\.TH MEMORKA\\-' \
             || fail "share/man/man1/memorka-$program.1.gz is not a manual page"
@@ -63,6 +66,22 @@ check_layout() {
         || fail "share/doc/memorka/copyright is not in the machine-readable format"
     grep -qx 'License: GPL-3+' "$copyright" 2>/dev/null || fail "the copyright file names no GPL-3+"
     check_gzip "$prefix/share/doc/memorka/changelog.gz"
+}
+
+# check_converter CONVERTER SAMPLE: the installed converter writes the sample out as CSV and
+# KVTML and reads both back into the same bytes. Needs $tmp.
+check_converter() {
+    for format in csv kvtml; do
+        rm -f "$tmp/sample.$format" "$tmp/back.vcb"
+        header=
+        [ "$format" != csv ] || header=--header
+        if ! "$1" "$2" "$tmp/sample.$format" >"$tmp/convert.log" 2>&1 \
+            || ! "$1" $header "$tmp/sample.$format" "$tmp/back.vcb" >>"$tmp/convert.log" 2>&1; then
+            fail "memorka-convert failed through $format: $(cat "$tmp/convert.log")"
+        elif ! cmp -s "$2" "$tmp/back.vcb"; then
+            fail "the sample through $format and back is not the same"
+        fi
+    done
 }
 
 # check_gzip FILE: FILE is compressed as Debian policy asks: gzip -9, without a time stamp.

@@ -34,9 +34,14 @@ awk '$6 !~ /^\.\/(usr\/.*)?$/ { print "outside /usr: " $6; bad = 1 }
 
 dpkg-deb -x "$deb" "$tmp/root"
 check_layout "$tmp/root/usr" "$sample" "$@"
+# The programs and the converter.
+binaries=
 for program in "$@"; do
-    ! readelf -S "$tmp/root/usr/libexec/memorka/$program" | grep -q '\.symtab' \
-        || fail "$program is not stripped"
+    binaries="$binaries $tmp/root/usr/libexec/memorka/$program"
+done
+binaries="$binaries $tmp/root/usr/bin/memorka-convert"
+for binary in $binaries; do
+    ! readelf -S "$binary" | grep -q '\.symtab' || fail "$(basename "$binary") is not stripped"
 done
 zcat "$tmp/root/usr/share/doc/memorka/changelog.gz" | head -n 1 | grep -q "^memorka ($version) " \
     || fail "the changelog does not begin with version $version"
@@ -54,14 +59,15 @@ owner() {
     return 1
 }
 
-# Depends names the package of every library that the programs link against directly,
-# under this release's name for it (libqt6core6 on Debian 12, libqt6core6t64 on Debian 13),
+# Depends names the package of every library that the programs and the converter link
+# against directly, under this release's name for it (libqt6core6 on Debian 12,
+# libqt6core6t64 on Debian 13),
 # and the Qt platform plugins, which Qt loads at run time.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 needed=qt6-qpa-plugins
-for program in "$@"; do
-    binary="$tmp/root/usr/libexec/memorka/$program"
+for binary in $binaries; do
+    program=$(basename "$binary")
     for library in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'); do
         # "libQt6Core.so.6 => /usr/lib/.../libQt6Core.so.6 (...)", or for the dynamic
         # loader "/lib64/ld-linux-x86-64.so.2 (...)".

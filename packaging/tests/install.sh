@@ -17,6 +17,7 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || {
     exit 1
 }
 check_layout "$prefix" "$sample" "$@"
+check_converter "$prefix/bin/memorka-convert" "$sample"
 
 trainer="$prefix/bin/memorka-trainer"
 program="$prefix/libexec/memorka/trainer"

@@ -11,6 +11,7 @@ shift
 scratch_folder
 
 check_layout /usr "$source_sample" "$@"
+check_converter memorka-convert "$source_sample"
 sample=/usr/share/memorka/slovnik/lekce1.vcb
 for program in "$@"; do
     home="$tmp/home-$program"

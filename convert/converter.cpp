@@ -1,0 +1,165 @@
+#include "convert/converter.h"
+
+#include "common/apperror.h"
+#include "convert/convertertexts.h"
+#include "convert/pairs.h"
+
+#include <QFileInfo>
+
+namespace Convert {
+
+namespace {
+
+// Refusals are all listed up to this many, then only counted.
+constexpr qsizetype listedRefusals = 100;
+
+// A fault that ends the conversion with its exit code.
+struct Failure
+{
+    int code;
+    QString file;
+    QString text;
+};
+
+template <typename Action> auto guarded(int code, const QString &file, Action &&action)
+{
+    try {
+        return action();
+    } catch (const AppError &error) {
+        throw Failure{code, file, error.text()};
+    } catch (const std::bad_alloc &) {
+        throw Failure{code, file, QStringLiteral("Nedostatek paměti")};
+    }
+}
+
+bool exists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+class Conversion
+{
+public:
+    Conversion(const Options &options, QTextStream &errors)
+        : m_options(options)
+        , m_errors(errors)
+    {}
+
+    int run(QTextStream &out);
+
+private:
+    // The message of a text that the output cannot hold, or an empty text.
+    QString refusal(const QString &text, bool isWord, bool second) const
+    {
+        const std::optional<qsizetype> position = m_sink->offenceAt(text, isWord);
+        if (!position)
+            return {};
+        const QString place =
+            isWord ? m_source->place(second, *position) : m_source->languagePlace(second);
+        return m_sink->offence(text, isWord, place);
+    }
+
+    void report(const QString &file, const QString &text)
+    {
+        m_errors << "memorka-convert: " << file << ": " << text << ".\n";
+        m_errors.flush();
+    }
+
+    const Options &m_options;
+    QTextStream &m_errors;
+    std::unique_ptr<PairSource> m_source;
+    std::unique_ptr<PairSink> m_sink;
+};
+
+int Conversion::run(QTextStream &out)
+{
+    const QString &input = m_options.input;
+    const QString &output = m_options.output;
+    const std::optional<Format> from = m_options.from ? m_options.from : formatOfFile(input);
+    const std::optional<Format> to = m_options.to ? m_options.to : formatOfFile(output);
+    if (!from || !to) {
+        report(from ? output : input, ConvertTexts::unknownExtension(from ? output : input));
+        return UsageError;
+    }
+    if (*to == Format::Anki) {
+        report(output, ConvertTexts::cannotWriteFormat(QStringLiteral("txt")));
+        return UsageError;
+    }
+    try {
+        if (exists(output) && !m_options.force)
+            throw Failure{OutputError, output, ConvertTexts::outputExists(output)};
+        m_source = guarded(InputError, input, [&] { return openSource(input, *from, m_options); });
+        m_sink = guarded(OutputError, output, [&] { return openSink(output, *to); });
+
+        bool languagesRefused = false;
+        QString languages[2];
+        for (int side = 0; side < 2; ++side) {
+            languages[side] = m_source->language(side == 1);
+            const QString message = refusal(languages[side], false, side == 1);
+            if (!message.isEmpty()) {
+                report(input, message);
+                languagesRefused = true;
+            }
+        }
+        // A language name cannot be left out: nothing is written, --skip or not.
+        if (languagesRefused)
+            throw Failure{Refused, input, ConvertTexts::languageRefused()};
+        guarded(OutputError, output, [&] { m_sink->begin(languages[0], languages[1]); });
+
+        qsizetype refused = 0;
+        qsizetype pairs = 0;
+        QString first, second;
+        while (guarded(InputError, input, [&] { return m_source->next(first, second); })) {
+            QString message = refusal(first, true, false);
+            if (message.isEmpty())
+                message = refusal(second, true, true);
+            if (!message.isEmpty()) {
+                if (++refused <= listedRefusals)
+                    report(input, message);
+                continue;
+            }
+            if (refused == 0 || m_options.skip)
+                guarded(OutputError, output, [&] { m_sink->add(first, second); });
+            ++pairs;
+        }
+        if (refused > listedRefusals)
+            report(input, ConvertTexts::moreRefusals(refused - listedRefusals));
+        if (refused > 0 && !m_options.skip) {
+            report(input, ConvertTexts::refusedPairs(refused));
+            return Refused;
+        }
+        // The output may have come into being since: it is still never replaced.
+        if (exists(output) && !m_options.force)
+            throw Failure{OutputError, output, ConvertTexts::outputExists(output)};
+        guarded(OutputError, output, [&] { m_sink->commit(); });
+        if (refused > 0)
+            report(input, ConvertTexts::skippedPairs(refused));
+        out << ConvertTexts::written(pairs, output) << ".\n";
+        out.flush();
+        return Converted;
+    } catch (const Failure &failure) {
+        report(failure.file, failure.text);
+        return failure.code;
+    }
+}
+
+} // namespace
+
+int run(const QStringList &arguments, QTextStream &out, QTextStream &errors)
+{
+    const ParsedArguments parsed = parseArguments(arguments);
+    if (!parsed.error.isEmpty()) {
+        errors << "memorka-convert: " << parsed.error << ".\n" << ConvertTexts::usage() << '\n';
+        errors.flush();
+        return UsageError;
+    }
+    if (parsed.options.help) {
+        out << ConvertTexts::usage() << '\n';
+        out.flush();
+        return Converted;
+    }
+    return Conversion(parsed.options, errors).run(out);
+}
+
+} // namespace Convert

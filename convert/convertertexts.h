@@ -1,0 +1,199 @@
+#pragma once
+
+#include <QString>
+
+// The converter's own messages, in the words of the programs' texts (common/texts.h). They
+// leave out the full stop, as those do.
+namespace ConvertTexts {
+
+inline QString usage()
+{
+    return QStringLiteral(
+        "Použití: memorka-convert [volby] VSTUP VÝSTUP\n"
+        "Převádí slovník .vcb z tabulky (CSV, TSV), z textového exportu Anki (.txt)\n"
+        "a ze souboru KVTML 2 (.kvtml, i komprimovaného gzipem) a zpět do CSV a KVTML.\n"
+        "\n"
+        "Volby:\n"
+        "  --from FORMÁT       formát vstupu místo podle přípony (vcb, csv, tsv, txt, kvtml)\n"
+        "  --to FORMÁT         formát výstupu místo podle přípony (vcb, csv, kvtml)\n"
+        "  --separator ZNAK    oddělovač sloupců: ; , tab nebo jiný znak (jinak se pozná)\n"
+        "  --columns A,B       které dva sloupce (1, 2, … nebo A, B, …) nebo jazyky KVTML\n"
+        "  --header            první řádek nese názvy sloupců: pojmenuje jazyky\n"
+        "  --skip              vynechá dvojice, které výstup nemůže uložit, a řekne kolik\n"
+        "  --force             přepíše existující výstupní soubor\n"
+        "  -h, --help          vypíše tuto nápovědu\n"
+        "\n"
+        "Návratové kódy: 0 převedeno, 1 slova, která výstup nemůže uložit (nic nezapsáno),\n"
+        "2 chybné volby, 3 vstup nelze přečíst, 4 výstup nelze zapsat.");
+}
+
+inline QString unknownOption(const QString &option)
+{
+    return QStringLiteral("Neznámá volba „%1“").arg(option);
+}
+
+inline QString missingValue(const QString &option)
+{
+    return QStringLiteral("Volbě %1 chybí hodnota").arg(option);
+}
+
+inline QString wrongFileCount()
+{
+    return QStringLiteral("Zadejte právě dva soubory: VSTUP a VÝSTUP");
+}
+
+inline QString unknownFormat(const QString &name)
+{
+    return QStringLiteral("Neznámý formát „%1“: známé jsou vcb, csv, tsv, txt a kvtml").arg(name);
+}
+
+inline QString unknownExtension(const QString &file)
+{
+    return QStringLiteral("Formát souboru %1 nelze poznat podle přípony: použijte .vcb, .csv, "
+                          ".tsv, .txt nebo .kvtml, nebo volbu --from či --to")
+        .arg(file);
+}
+
+inline QString cannotWriteFormat(const QString &name)
+{
+    return QStringLiteral("Do formátu %1 převádět nelze: výstup je vcb, csv nebo kvtml").arg(name);
+}
+
+inline QString badSeparator(const QString &value)
+{
+    return QStringLiteral("Oddělovač „%1“ není jeden znak ani tab, comma, semicolon").arg(value);
+}
+
+inline QString badColumns(const QString &value)
+{
+    return QStringLiteral("Volba --columns čeká dva sloupce jako 1,2 nebo A,C, ne „%1“").arg(value);
+}
+
+inline QString outputExists(const QString &file)
+{
+    return QStringLiteral("Soubor %1 už existuje: přepíše ho jen volba --force").arg(file);
+}
+
+inline QString emptyFile()
+{
+    return QStringLiteral("Soubor je prázdný");
+}
+
+inline QString noSeparator()
+{
+    return QStringLiteral("Soubor má méně než dva sloupce: první řádek nemá oddělovač „;“, „,“ "
+                          "ani tabulátor");
+}
+
+inline QString missingColumn(qsizetype line, int column, qsizetype columns)
+{
+    return QStringLiteral("Řádek %1 nemá sloupec %2 (sloupců má %3)")
+        .arg(line)
+        .arg(column)
+        .arg(columns);
+}
+
+inline QString unclosedQuote(qsizetype line)
+{
+    return QStringLiteral("Chybné CSV: uvozovky otevřené na řádku %1 se neuzavírají").arg(line);
+}
+
+inline QString textAfterQuote(qsizetype line, QChar character)
+{
+    return QStringLiteral("Chybné CSV: na řádku %1 stojí za uzavíracími uvozovkami znak „%2“ "
+                          "místo oddělovače")
+        .arg(line)
+        .arg(character);
+}
+
+inline QString lineTooLongToRead(qsizetype line)
+{
+    return QStringLiteral("Chybné CSV: záznam od řádku %1 je delší než 1 000 000 znaků").arg(line);
+}
+
+inline QString badXml(qsizetype line, const QString &reason)
+{
+    return QStringLiteral("Chybný soubor KVTML na řádku %1: %2").arg(line).arg(reason);
+}
+
+inline QString notKvtml2()
+{
+    return QStringLiteral("Soubor není ve formátu KVTML 2 (kořen <kvtml version=\"2.0\">)");
+}
+
+inline QString fewLanguages(qsizetype count, int needed)
+{
+    return QStringLiteral("Soubor KVTML má jazyků %1, potřebný je jazyk %2").arg(count).arg(needed);
+}
+
+inline QString entriesBeforeLanguages()
+{
+    return QStringLiteral("Soubor KVTML má položky před seznamem jazyků (<identifiers>)");
+}
+
+inline QString badGzip(const QString &reason)
+{
+    return QStringLiteral("Poškozený soubor gzip: %1").arg(reason);
+}
+
+inline QString unequalLists(qsizetype first, qsizetype second)
+{
+    return QStringLiteral("Počet slov v jazycích neodpovídá: první seznam má %1 slov, druhý %2")
+        .arg(first)
+        .arg(second);
+}
+
+// Places in the input, for the save rules' messages.
+
+inline QString onFileLine(qsizetype line, int column)
+{
+    return QStringLiteral("na řádku %1 ve sloupci %2").arg(line).arg(column);
+}
+
+inline QString inEntry(qsizetype number, const QString &id, qsizetype line, bool second)
+{
+    return (second ? QStringLiteral("v položce %1 (id „%2“, řádek %3) v druhém jazyce")
+                   : QStringLiteral("v položce %1 (id „%2“, řádek %3) v prvním jazyce"))
+        .arg(number)
+        .arg(id)
+        .arg(line);
+}
+
+inline QString notForXml(const QString &codePoint, const QString &place)
+{
+    return QStringLiteral("Znak %1 %2 nelze zapsat do souboru KVTML").arg(codePoint, place);
+}
+
+inline QString refusedPairs(qsizetype count)
+{
+    return QStringLiteral("Nic nebylo zapsáno: dvojic se slovy, která výstup nemůže uložit: %1 "
+                          "(volba --skip je vynechá)")
+        .arg(count);
+}
+
+inline QString languageRefused()
+{
+    return QStringLiteral("Nic nebylo zapsáno: název jazyka nelze vynechat, ani volbou --skip");
+}
+
+inline QString moreRefusals(qsizetype count)
+{
+    return QStringLiteral("Dalších dvojic, které výstup nemůže uložit: %1").arg(count);
+}
+
+inline QString skippedPairs(qsizetype count)
+{
+    return QStringLiteral("Vynecháno dvojic, které výstup nemůže uložit: %1").arg(count);
+}
+
+inline QString written(qsizetype count, const QString &file)
+{
+    return QStringLiteral("Zapsáno dvojic: %1 do %2").arg(count).arg(file);
+}
+
+inline QString defaultLanguage(bool second)
+{
+    return second ? QStringLiteral("Druhý jazyk") : QStringLiteral("První jazyk");
+}
+
+} // namespace ConvertTexts

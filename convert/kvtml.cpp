@@ -1,0 +1,247 @@
+#include "convert/kvtml.h"
+
+#include "common/apperror.h"
+#include "convert/convertertexts.h"
+#include "convert/gzipdevice.h"
+
+namespace Kvtml {
+
+namespace {
+QString withoutFullStop(QString text)
+{
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+} // namespace
+
+Reader::Reader(QIODevice *device, int firstIdentifier, int secondIdentifier)
+    : m_device(device)
+    , m_xml(device)
+    , m_firstIdentifier(firstIdentifier)
+    , m_secondIdentifier(secondIdentifier)
+{
+    if (!m_xml.readNextStartElement()) {
+        if (m_xml.hasError())
+            fail();
+        fail(ConvertTexts::notKvtml2());
+    }
+    if (m_xml.name() != u"kvtml" ||
+        !m_xml.attributes().value(QLatin1String("version")).startsWith(u'2'))
+        fail(ConvertTexts::notKvtml2());
+    QList<QPair<QString, QString>> identifiers; // id and name
+    bool identifiersRead = false;
+    while (m_xml.readNextStartElement()) {
+        if (m_xml.name() == u"identifiers" && !identifiersRead) {
+            readIdentifiers(identifiers);
+            identifiersRead = true;
+        } else if (m_xml.name() == u"entries") {
+            if (!identifiersRead)
+                fail(ConvertTexts::entriesBeforeLanguages());
+            m_inEntries = true;
+            break;
+        } else {
+            m_xml.skipCurrentElement();
+        }
+    }
+    if (m_xml.hasError())
+        fail();
+    const int needed = qMax(m_firstIdentifier, m_secondIdentifier);
+    if (identifiers.size() <= needed)
+        fail(ConvertTexts::fewLanguages(identifiers.size(), needed + 1));
+    m_firstId = identifiers.at(m_firstIdentifier).first;
+    m_firstName = identifiers.at(m_firstIdentifier).second;
+    m_secondId = identifiers.at(m_secondIdentifier).first;
+    m_secondName = identifiers.at(m_secondIdentifier).second;
+}
+
+void Reader::readIdentifiers(QList<QPair<QString, QString>> &identifiers)
+{
+    while (m_xml.readNextStartElement()) {
+        if (m_xml.name() != u"identifier") {
+            m_xml.skipCurrentElement();
+            continue;
+        }
+        const QString id = m_xml.attributes().value(QLatin1String("id")).toString();
+        QString name, locale;
+        bool hasName = false;
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == u"name") {
+                name = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+                hasName = true;
+            } else if (m_xml.name() == u"locale") {
+                locale = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+        // KDE's programs name a language by its name, else by its locale.
+        if (!hasName)
+            name =
+                locale.isEmpty() ? ConvertTexts::defaultLanguage(identifiers.size() == 1) : locale;
+        identifiers.append({id, name});
+    }
+}
+
+QString Reader::readTranslationText(qsizetype &line)
+{
+    QString text;
+    bool found = false;
+    while (m_xml.readNextStartElement()) {
+        if (m_xml.name() == u"text" && !found) {
+            line = m_xml.lineNumber();
+            text = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+            found = true;
+        } else {
+            m_xml.skipCurrentElement();
+        }
+    }
+    return text;
+}
+
+bool Reader::next(QString &first, QString &second)
+{
+    while (m_inEntries && m_xml.readNextStartElement()) {
+        if (m_xml.name() != u"entry") {
+            m_xml.skipCurrentElement();
+            continue;
+        }
+        ++m_entryNumber;
+        m_entryId = m_xml.attributes().value(QLatin1String("id")).toString();
+        m_lines[0] = m_lines[1] = m_xml.lineNumber();
+        first.clear();
+        second.clear();
+        bool seen[2] = {false, false};
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() != u"translation") {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            const QStringView id = m_xml.attributes().value(QLatin1String("id"));
+            const int side = id == m_firstId ? 0 : id == m_secondId ? 1 : -1;
+            if (side < 0 || seen[side]) {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            seen[side] = true;
+            (side == 0 ? first : second) = readTranslationText(m_lines[side]);
+        }
+        if (m_xml.hasError())
+            fail();
+        return true;
+    }
+    if (m_xml.hasError())
+        fail();
+    // The entries have ended: the rest must be well-formed too.
+    m_inEntries = false;
+    while (!m_xml.atEnd())
+        m_xml.readNext();
+    if (m_xml.hasError())
+        fail();
+    return false;
+}
+
+QString Reader::place(bool second) const
+{
+    return ConvertTexts::inEntry(m_entryNumber, m_entryId, m_lines[second ? 1 : 0], second);
+}
+
+void Reader::fail()
+{
+    if (const auto *gzip = dynamic_cast<const GzipDevice *>(m_device); gzip && gzip->failed())
+        throw AppError(gzip->errorString());
+    fail(ConvertTexts::badXml(m_xml.lineNumber(), withoutFullStop(m_xml.errorString())));
+}
+
+void Reader::fail(const QString &reason)
+{
+    throw AppError(reason);
+}
+
+Writer::Writer(QIODevice *device)
+    : m_xml(device)
+{
+    m_xml.setAutoFormatting(true);
+    m_xml.setAutoFormattingIndent(1);
+}
+
+void Writer::begin(const QString &title, const QString &firstLanguage,
+                   const QString &secondLanguage)
+{
+    m_title = title;
+    m_xml.writeStartDocument();
+    m_xml.writeDTD(QStringLiteral(
+        "<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\">"));
+    m_xml.writeStartElement(QStringLiteral("kvtml"));
+    m_xml.writeAttribute(QStringLiteral("version"), QStringLiteral("2.0"));
+    m_xml.writeStartElement(QStringLiteral("information"));
+    m_xml.writeTextElement(QStringLiteral("generator"), QStringLiteral("memorka-convert"));
+    m_xml.writeTextElement(QStringLiteral("title"), title);
+    m_xml.writeEndElement();
+    m_xml.writeStartElement(QStringLiteral("identifiers"));
+    const QString languages[] = {firstLanguage, secondLanguage};
+    for (int id = 0; id < 2; ++id) {
+        m_xml.writeStartElement(QStringLiteral("identifier"));
+        m_xml.writeAttribute(QStringLiteral("id"), QString::number(id));
+        m_xml.writeTextElement(QStringLiteral("name"), languages[id]);
+        // KWordQuiz's own files give the name as the locale too.
+        m_xml.writeTextElement(QStringLiteral("locale"), languages[id]);
+        m_xml.writeEndElement();
+    }
+    m_xml.writeEndElement();
+    m_xml.writeStartElement(QStringLiteral("entries"));
+}
+
+void Writer::add(const QString &first, const QString &second)
+{
+    m_xml.writeStartElement(QStringLiteral("entry"));
+    m_xml.writeAttribute(QStringLiteral("id"), QString::number(m_entries++));
+    const QString *words[] = {&first, &second};
+    for (int id = 0; id < 2; ++id) {
+        m_xml.writeStartElement(QStringLiteral("translation"));
+        m_xml.writeAttribute(QStringLiteral("id"), QString::number(id));
+        m_xml.writeTextElement(QStringLiteral("text"), *words[id]);
+        m_xml.writeEndElement();
+    }
+    m_xml.writeEndElement();
+}
+
+void Writer::end()
+{
+    m_xml.writeEndElement(); // entries
+    // Parley shows only the entries that a lesson holds.
+    m_xml.writeStartElement(QStringLiteral("lessons"));
+    m_xml.writeStartElement(QStringLiteral("container"));
+    m_xml.writeTextElement(QStringLiteral("name"), m_title);
+    m_xml.writeTextElement(QStringLiteral("inpractice"), QStringLiteral("true"));
+    for (qsizetype id = 0; id < m_entries; ++id) {
+        m_xml.writeEmptyElement(QStringLiteral("entry"));
+        m_xml.writeAttribute(QStringLiteral("id"), QString::number(id));
+    }
+    m_xml.writeEndElement();
+    m_xml.writeEndElement();
+    m_xml.writeEndDocument();
+}
+
+qsizetype indexOfNonXml(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            return i;
+        if (c == 0xfffe || c == 0xffff)
+            return i;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+                ++i;
+                continue;
+            }
+            return i;
+        }
+        if (QChar::isLowSurrogate(c))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace Kvtml

@@ -1,0 +1,153 @@
+#include "convert/textinput.h"
+
+#include "common/codepage.h"
+#include "common/fileerror.h"
+#include "convert/convertertexts.h"
+#include "convert/gzipdevice.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace Convert {
+
+namespace {
+constexpr qsizetype chunkSize = 64 * 1024;
+}
+
+std::unique_ptr<QIODevice> openInput(const QString &path)
+{
+    if (path.contains(QChar(u'\0')))
+        throwFileError(EINVAL);
+    const QFileInfo info(path);
+    if (!info.exists())
+        throwFileError(ENOENT, !QFileInfo(info.absolutePath()).isDir());
+    // Opening a pipe would wait for a writer, and a device would be acted on.
+    if (!info.isFile())
+        throwNotARegularFile();
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        throwFileError(EACCES);
+    if (file->size() == 0)
+        throw AppError(ConvertTexts::emptyFile());
+    char magic[2];
+    if (file->peek(magic, 2) == 2 && GzipDevice::hasGzipMagic(QByteArrayView(magic, 2)))
+        return std::make_unique<GzipDevice>(std::move(file));
+    return file;
+}
+
+qint64 readSome(QIODevice &device, QByteArray &buffer)
+{
+    buffer.resize(chunkSize);
+    const qint64 count = device.read(buffer.data(), chunkSize);
+    if (count < 0) {
+        auto *gzip = dynamic_cast<GzipDevice *>(&device);
+        throw AppError(gzip && gzip->failed()
+                           ? device.errorString()
+                           : fileErrorText(EIO) + QStringLiteral(": ") + device.errorString());
+    }
+    buffer.resize(count);
+    return count;
+}
+
+Encoding encodingOf(QByteArrayView start, bool validUtf8)
+{
+    if (start.startsWith("\xef\xbb\xbf"))
+        return Encoding::Utf8;
+    if (start.startsWith("\xff\xfe"))
+        return Encoding::Utf16LittleEndian;
+    if (start.startsWith("\xfe\xff"))
+        return Encoding::Utf16BigEndian;
+    return validUtf8 ? Encoding::Utf8 : Encoding::Windows1250;
+}
+
+void Utf8Validator::feed(QByteArrayView bytes)
+{
+    for (const char byte : bytes) {
+        if (!m_valid)
+            return;
+        const auto value = static_cast<unsigned char>(byte);
+        if (m_pending > 0) {
+            if ((value & 0xc0) != 0x80) {
+                m_valid = false;
+                return;
+            }
+            m_value = (m_value << 6) | (value & 0x3f);
+            if (--m_pending == 0) {
+                static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+                m_valid = m_value >= smallest[m_length] && m_value <= 0x10ffff &&
+                          (m_value < 0xd800 || m_value > 0xdfff);
+            }
+            continue;
+        }
+        if (value < 0x80)
+            continue;
+        if ((value & 0xe0) == 0xc0) {
+            m_length = 2;
+            m_value = value & 0x1f;
+        } else if ((value & 0xf0) == 0xe0) {
+            m_length = 3;
+            m_value = value & 0x0f;
+        } else if ((value & 0xf8) == 0xf0) {
+            m_length = 4;
+            m_value = value & 0x07;
+        } else {
+            m_valid = false;
+            return;
+        }
+        m_pending = m_length - 1;
+    }
+}
+
+TextInput::TextInput(const QString &path)
+    : m_device(openInput(path))
+{
+    readSome(*m_device, m_buffer);
+    const QByteArray start = m_buffer.left(4);
+    m_encoding = encodingOf(start, false);
+    if (m_encoding == Encoding::Windows1250) {
+        // No byte-order mark: read the whole file once to see whether it is UTF-8.
+        Utf8Validator validator;
+        validator.feed(m_buffer);
+        QByteArray more;
+        while (validator.valid() && readSome(*m_device, more) > 0)
+            validator.feed(more);
+        if (validator.valid())
+            m_encoding = Encoding::Utf8;
+        if (m_device->isSequential() || !m_device->seek(0))
+            m_device = openInput(path);
+        readSome(*m_device, m_buffer);
+    }
+    switch (m_encoding) {
+    case Encoding::Utf8:
+        m_decoder.emplace(QStringConverter::Utf8);
+        break;
+    case Encoding::Utf16LittleEndian:
+        m_decoder.emplace(QStringConverter::Utf16LE);
+        break;
+    case Encoding::Utf16BigEndian:
+        m_decoder.emplace(QStringConverter::Utf16BE);
+        break;
+    case Encoding::Windows1250:
+        break;
+    }
+}
+
+bool TextInput::read(QString &piece)
+{
+    for (;;) {
+        if (m_buffer.isEmpty() && readSome(*m_device, m_buffer) == 0) {
+            piece.clear();
+            if (m_decoder) // a sequence cut off at the end comes out as U+FFFD
+                piece = m_decoder->decode(QByteArrayView());
+            return !piece.isEmpty();
+        }
+        piece = m_decoder ? m_decoder->decode(m_buffer) : CodePage::decode(m_buffer);
+        m_buffer.clear();
+        if (!piece.isEmpty())
+            return true;
+    }
+}
+
+} // namespace Convert

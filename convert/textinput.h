@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QIODevice>
+#include <QString>
+#include <QStringDecoder>
+
+#include <memory>
+
+namespace Convert {
+
+// An input file's bytes, uncompressed when the file is gzip. A missing file, anything but a
+// regular file, a file that cannot be opened and an empty one throw AppError.
+std::unique_ptr<QIODevice> openInput(const QString &path);
+
+// Reads what the device holds into `buffer`, up to its size; throws AppError on a failure.
+qint64 readSome(QIODevice &device, QByteArray &buffer);
+
+enum class Encoding { Utf8, Utf16LittleEndian, Utf16BigEndian, Windows1250 };
+
+// A byte-order mark decides; without one, a text that is valid UTF-8 throughout is UTF-8
+// (plain ASCII too), anything else Windows-1250.
+Encoding encodingOf(QByteArrayView start, bool validUtf8);
+
+// Checks UTF-8 piece by piece, a sequence may be split between pieces: no stray or
+// missing continuation bytes, no overlong forms, surrogates or code points past U+10FFFF.
+class Utf8Validator
+{
+public:
+    void feed(QByteArrayView bytes);
+    // After the last piece: the text was valid UTF-8 and ended with a whole sequence.
+    bool valid() const { return m_valid && m_pending == 0; }
+
+private:
+    bool m_valid = true;
+    int m_pending = 0;    // continuation bytes still expected
+    char32_t m_value = 0; // of the sequence under way
+    int m_length = 0;     // of the sequence under way
+};
+
+// The text of an input file, decoded a piece at a time in its encoding (see encodingOf);
+// without a byte-order mark the file is read once to check it for UTF-8 first, so that a
+// large file is never in memory whole. A byte-order mark is not part of the text.
+class TextInput
+{
+public:
+    explicit TextInput(const QString &path);
+
+    // The next piece of text; false at the end.
+    bool read(QString &piece);
+
+    Encoding encoding() const { return m_encoding; }
+
+private:
+    std::unique_ptr<QIODevice> m_device;
+    Encoding m_encoding = Encoding::Utf8;
+    std::optional<QStringDecoder> m_decoder; // none for Windows-1250
+    QByteArray m_buffer;
+};
+
+} // namespace Convert

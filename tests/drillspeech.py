@@ -1,0 +1,378 @@
+#!/usr/bin/python3
+"""The drill as a screen reader hears it.
+
+Starts the trainer on a virtual X server (Xvfb, with openbox so that its windows are
+activated as on a desktop), with a private D-Bus session and the accessibility bus (AT-SPI),
+and listens to what a screen reader is told while a learner drills by keyboard: Tab and
+Space move and press, the answer is typed into the focused field. After START, after a
+right, a wrong and an empty answer, after the same answer to the same word again, and after
+STOP, the verdict, the correction and the next word must arrive:
+
+  --announcements   as announcements (object:announcement), after the focus has returned
+                    to the answer field (Qt 6.8 on);
+  otherwise         as the description of the control that receives the focus, read as the
+                    focus arrives, as Orca 43 reads it.
+
+  drillspeech.py TRAINER [--announcements]
+
+Every process it starts it ends again, by its id.
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+TIMEOUT = 10  # seconds for anything to arrive
+LESSON = [
+    ("Čeština", "English"),
+    ("pes", "dog"),
+    ("kočka", "cat"),
+    ("dům", "house"),
+]
+SAME = [("cz", "en"), ("taxi", "taxi")]  # every draw shows "taxi"
+
+
+def dictionary_bytes(pairs):
+    lines = [pairs[0][0]] + [p[0] for p in pairs[1:]] + ["---"]
+    lines += [pairs[0][1]] + [p[1] for p in pairs[1:]] + ["---"]
+    return b"".join(line.encode("cp1250") + b"\r\n" for line in lines)
+
+
+def translations(pairs):
+    result = {}
+    for first, second in pairs[1:]:
+        result[first] = second
+        result[second] = first
+    return result
+
+
+class Processes:
+    """The X server, window manager, buses and the trainer, ended in reverse order."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.started = []
+        self.env = dict(os.environ)
+        for name in ("AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"):
+            self.env.pop(name, None)
+        self.env["XDG_RUNTIME_DIR"] = folder
+        self.env["HOME"] = folder
+
+    def start(self, args, **kwargs):
+        process = subprocess.Popen(args, env=self.env, **kwargs)
+        self.started.append(process)
+        return process
+
+    def start_display(self):
+        read_end, write_end = os.pipe()
+        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                    "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + number
+        self.start(["openbox", "--config-file", "/dev/null"], stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+
+    def start_buses(self):
+        # A session bus that starts no service of its own: every process here is started
+        # by this test, and ended by it.
+        config = os.path.join(self.folder, "session.conf")
+        with open(config, "w") as file:
+            file.write("<busconfig><type>session</type><listen>unix:dir=%s</listen>"
+                       "<auth>EXTERNAL</auth><policy context='default'>"
+                       "<allow send_destination='*' eavesdrop='true'/><allow eavesdrop='true'/>"
+                       "<allow own='*'/></policy></busconfig>"
+                       % self.folder)
+        bus = self.start(["dbus-daemon", "--config-file", config, "--nofork",
+                          "--print-address=1"], stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                   stderr=subprocess.DEVNULL)
+        # Accessibility on, as a screen reader sets it when it starts.
+        deadline = time.monotonic() + TIMEOUT
+        while subprocess.run(
+                ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                 "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                 "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true"],
+                env=self.env, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL).returncode != 0:
+            if time.monotonic() > deadline:
+                raise RuntimeError("the accessibility bus did not start")
+            time.sleep(0.1)
+
+    def stop(self):
+        for process in reversed(self.started):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+class Listener:
+    """What a screen reader is told, in the order it is told."""
+
+    def __init__(self, Atspi, GLib, announcements):
+        self.Atspi = Atspi
+        self.context = GLib.MainContext.default()
+        self.announcements = announcements
+        self.events = []  # (kind, role, name, text)
+        self.focused = None
+        self.listener = Atspi.EventListener.new(self.on_event)
+        for kind in ("object:state-changed:focused", "object:announcement",
+                     "object:property-change:accessible-description"):
+            self.listener.register(kind)
+
+    def on_event(self, event):
+        try:
+            source = event.source
+            role, name = source.get_role_name(), source.get_name()
+            if event.type.startswith("object:state-changed:focused"):
+                if not event.detail1:
+                    return
+                self.focused = source
+                # As a screen reader does: the control as it is now, not as it was cached.
+                source.clear_cache()
+                self.events.append(("focus", role, name, source.get_description() or ""))
+            elif event.type.startswith("object:announcement"):
+                text = event.any_data if isinstance(event.any_data, str) else ""
+                self.events.append(("announcement", role, name, text))
+            else:
+                self.events.append(("description", role, name, ""))
+        except Exception as error:  # an object that went away meanwhile
+            self.events.append(("error", "", "", str(error)))
+
+    def pump(self, seconds):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            while self.context.pending():
+                self.context.iteration(False)
+            time.sleep(0.01)
+
+    def wait_until(self, condition, what):
+        deadline = time.monotonic() + TIMEOUT
+        while not condition():
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for " + what)
+            self.pump(0.05)
+
+    def told(self, since):
+        """The texts told since event `since`: announcements, or descriptions of focused
+        controls read as the focus arrived."""
+        kind = "announcement" if self.announcements else "focus"
+        return [e[3] for e in self.events[since:] if e[0] == kind and e[3]]
+
+
+class Drill:
+    def __init__(self, Atspi, listener, app):
+        self.Atspi = Atspi
+        self.listener = listener
+        self.app = app
+        self.failures = []
+
+    def objects(self, root=None):
+        root = root or self.app
+        found = [root]
+        for index in range(root.get_child_count()):
+            child = root.get_child_at_index(index)
+            if child is not None:
+                found += self.objects(child)
+        return found
+
+    def showing(self, role, name=None):
+        Atspi = self.Atspi
+        for item in self.objects():
+            if item.get_role_name() == role and (name is None or item.get_name() == name) \
+                    and item.get_state_set().contains(Atspi.StateType.SHOWING):
+                return item
+        raise AssertionError("no %s %r showing" % (role, name))
+
+    def key(self, keysym):
+        self.Atspi.generate_keyboard_event(keysym, None, self.Atspi.KeySynthType.SYM)
+
+    def focused_name(self):
+        focused = self.listener.focused
+        return focused.get_name() if focused is not None else None
+
+    def tab_to(self, name):
+        for _ in range(12):
+            if self.focused_name() == name:
+                return
+            before = len(self.listener.events)
+            self.key(0xFF09)  # Tab
+            self.listener.wait_until(
+                lambda: any(e[0] == "focus" for e in self.listener.events[before:]),
+                "the focus to move on from %r" % self.focused_name())
+        raise AssertionError("Tab does not reach %r" % name)
+
+    def shown_word(self):
+        labels = [item for item in self.objects() if item.get_role_name() == "label"
+                  and item.get_state_set().contains(self.Atspi.StateType.SHOWING)]
+        names = [label.get_name() for label in labels]
+        return names[names.index("Slovo:") + 1]
+
+    def type_answer(self, text):
+        field = self.showing("text", "Překlad :")
+        self.Atspi.EditableText.set_text_contents(field, text)
+        self.listener.wait_until(lambda: self.Atspi.Text.get_text(field, 0, -1) == text,
+                                 "the answer %r in the field" % text)
+
+    def press(self, button, what):
+        """Presses the button by keyboard and waits for what is told; returns the events
+        since the press."""
+        self.tab_to(button)
+        since = len(self.listener.events)
+        self.key(0x20)  # Space
+        try:
+            self.listener.wait_until(lambda: self.listener.told(since), "speech " + what)
+        except AssertionError:
+            pass  # reported below, with what arrived instead
+        self.listener.pump(0.5)  # anything told twice or late
+        return since
+
+    def check(self, since, expected, what, in_field=True):
+        """Exactly `expected` was told since event `since`: in the answer field, where the
+        focus has returned first (which would otherwise cut an announcement short)."""
+        told = self.listener.told(since)
+        events = self.listener.events[since:]
+        if told != [expected]:
+            self.fail("%s: told %r, expected %r\n      events %r" % (what, told, expected,
+                                                                   events))
+            return False
+        if in_field:
+            last = "announcement" if self.listener.announcements else "focus"
+            kinds = [(e[0], e[2]) for e in events if e[0] in ("focus", "announcement")]
+            wanted = [("focus", "Překlad :")] + \
+                ([("announcement", "Překlad :")] if self.listener.announcements else [])
+            if kinds[-len(wanted):] != wanted or kinds[-1][0] != last:
+                self.fail("%s: not told in the answer field after its focus: %r" % (what,
+                                                                                  kinds))
+                return False
+        print("PASS  %s: %r" % (what, told[0]))
+        return True
+
+    def fail(self, message):
+        self.failures.append(message)
+        print("FAIL  " + message)
+
+    def start(self, what):
+        since = self.press("START", what)
+        self.check(since, "Slovo: " + self.shown_word(), what)
+
+    def answer(self, typed, verdict, translation, what):
+        """Answers the shown word; told are the verdict, for a wrong or empty answer the
+        correction as the wrong-answer list gives it, and the next word."""
+        shown = self.shown_word()
+        self.type_answer(typed)
+        since = self.press("OK", what)
+        correction = ""
+        if verdict != "Správně":
+            correction = "Správně má být: %s. " % translation[shown]
+        # The next word is known once it is drawn: the label is read afterwards.
+        expected = "%s. %sSlovo: %s" % (verdict, correction, self.shown_word())
+        if self.check(since, expected, what) and correction:
+            wrong = self.showing("list", "Špatná a nebo nepřeložená slova")
+            last = wrong.get_child_at_index(wrong.get_child_count() - 1).get_name()
+            if last + ". " != correction:
+                self.fail("%s: the correction %r is not the list's %r" % (what, correction,
+                                                                         last))
+
+
+def run(trainer, announcements, folder):
+    processes = Processes(folder)
+    try:
+        processes.start_display()
+        processes.start_buses()
+        os.environ.update({k: processes.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                                                          "XDG_RUNTIME_DIR")})
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi, GLib
+        listener = Listener(Atspi, GLib, announcements)
+
+        work = os.path.join(folder, "work")
+        os.makedirs(os.path.join(work, "slovnik"))
+        for name, pairs in (("lekce1", LESSON), ("taxi", SAME)):
+            with open(os.path.join(work, "slovnik", name + ".vcb"), "wb") as file:
+                file.write(dictionary_bytes(pairs))
+        env = dict(processes.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        program = subprocess.Popen([trainer], cwd=work, env=env)
+        processes.started.append(program)
+
+        def application():
+            desktop = Atspi.get_desktop(0)
+            for index in range(desktop.get_child_count()):
+                app = desktop.get_child_at_index(index)
+                if app is not None and app.get_process_id() == program.pid:
+                    return app
+            return None
+
+        listener.wait_until(lambda: application() is not None, "the trainer on the bus")
+        drill = Drill(Atspi, listener, application())
+        listener.wait_until(lambda: drill.focused_name() == "Název:", "the selection window")
+
+        drill.tab_to("Nahrát slovník")
+        drill.key(0x20)
+        listener.wait_until(lambda: drill.focused_name() != "Nahrát slovník", "the load")
+        drill.tab_to("Spustit zkoušení")
+        drill.key(0x20)
+        listener.wait_until(lambda: drill.focused_name() == "Ukončit", "the drill window")
+
+        lesson = translations(LESSON)
+        drill.start("START")
+        drill.answer(lesson[drill.shown_word()], "Správně", lesson, "a right answer")
+        drill.answer("x", "Špatně", lesson, "a wrong answer")
+        drill.answer("", "Nepřeloženo", lesson, "an empty answer")
+        # Told where the focus goes as STOP turns grey.
+        drill.check(drill.press("STOP", "STOP"), "Zkoušení zastaveno", "STOP", in_field=False)
+
+        # The same word and verdict again and again: each time told anew.
+        drill.tab_to("Ukončit")
+        drill.key(0x20)
+        listener.wait_until(lambda: drill.focused_name() not in (None, "Ukončit"),
+                            "the selection window")
+        Atspi.EditableText.set_text_contents(drill.showing("text", "Název:"), "taxi")
+        drill.tab_to("Nahrát slovník")
+        drill.key(0x20)
+        listener.wait_until(lambda: drill.focused_name() != "Nahrát slovník", "the load")
+        drill.tab_to("Spustit zkoušení")
+        drill.key(0x20)
+        listener.wait_until(lambda: drill.focused_name() == "Ukončit", "the drill window")
+        same = translations(SAME)
+        drill.start("START on taxi")
+        for round in (1, 2):
+            drill.answer("", "Nepřeloženo", same, "an empty answer to taxi, %d" % round)
+        for round in (1, 2):
+            drill.answer("x", "Špatně", same, "a wrong answer to taxi, %d" % round)
+        return drill.failures
+    finally:
+        processes.stop()
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+
+    def out_of_time(signum, frame):
+        raise TimeoutError("the drill took too long")
+
+    signal.signal(signal.SIGALRM, out_of_time)  # never hang a test run; end what it started
+    signal.alarm(180)
+    with tempfile.TemporaryDirectory() as folder:
+        failures = run(os.path.abspath(sys.argv[1]), "--announcements" in sys.argv[2:], folder)
+    print("%d failure(s)" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,816 @@
+// memorka-convert: its command line, the formats in and out, the refusals with their place,
+// the errors with their exit codes, and the round trips that give a dictionary back.
+#include "common/apperror.h"
+#include "common/codepage.h"
+#include "convert/anki.h"
+#include "convert/csv.h"
+#include "convert/options.h"
+#include "convert/textinput.h"
+#include "tests/convertsupport.h"
+#include "tests/testsupport.h"
+
+#include <QDir>
+#include <QStringEncoder>
+#include <QTest>
+
+#include <zlib.h>
+
+using namespace Qt::StringLiterals;
+
+class ConvertTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void arguments_data();
+    void arguments();
+    void csvRecords_data();
+    void csvRecords();
+    void csvRecordsInAnyPieces_data();
+    void csvRecordsInAnyPieces();
+    void separatorDetection_data();
+    void separatorDetection();
+    void utf8Validation_data();
+    void utf8Validation();
+    void ankiFields_data();
+    void ankiFields();
+    void intoDictionary_data();
+    void intoDictionary();
+    void refusals_data();
+    void refusals();
+    void manyRefusalsAreListedThenCounted();
+    void errors_data();
+    void errors();
+    void roundTrips_data();
+    void roundTrips();
+    void forceReplacesOnlyWithACompleteFile();
+    void helpNamesOptionsAndExitCodes();
+};
+
+namespace {
+const QString firstDefault = u"První jazyk"_s;
+const QString secondDefault = u"Druhý jazyk"_s;
+
+QByteArray utf8(const QString &text)
+{
+    return text.toUtf8();
+}
+
+QByteArray utf16(const QString &text, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+// The bytes of a gzip file that holds `bytes`.
+QByteArray gzip(const QByteArray &bytes)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        qFatal("zlib cannot deflate");
+    QByteArray out(int(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
+        qFatal("zlib did not finish");
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// A KVTML 2 document with the identifiers' names and the entries' inner XML.
+QByteArray kvtml(const QStringList &languages, const QStringList &entries)
+{
+    QString xml = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\">\n"
+                  "<kvtml version=\"2.0\">\n<identifiers>\n"_s;
+    for (int id = 0; id < languages.size(); ++id)
+        xml += u"<identifier id=\"%1\"><name>%2</name></identifier>\n"_s.arg(id).arg(languages[id]);
+    xml += u"</identifiers>\n<entries>\n"_s;
+    for (int id = 0; id < entries.size(); ++id)
+        xml += u"<entry id=\"%1\">%2</entry>\n"_s.arg(id).arg(entries[id]);
+    xml += u"</entries>\n</kvtml>\n"_s;
+    return xml.toUtf8();
+}
+
+QString translation(int id, const QString &text)
+{
+    return u"<translation id=\"%1\"><text>%2</text></translation>"_s.arg(id).arg(text);
+}
+
+QString pair(const QString &first, const QString &second)
+{
+    return translation(0, first) + translation(1, second);
+}
+
+// A dictionary's lines: the languages and the pairs as "first|second".
+QStringList dictionary(const QString &first, const QString &second, const QStringList &pairs)
+{
+    QStringList firstBlock{first}, secondBlock{second};
+    for (const QString &pair : pairs) {
+        firstBlock.append(pair.section(u'|', 0, 0));
+        secondBlock.append(pair.section(u'|', 1));
+    }
+    return firstBlock + QStringList{u"---"_s} + secondBlock + QStringList{u"---"_s};
+}
+
+// Records as "line:field|field|...".
+QStringList describe(const QList<Csv::Record> &records)
+{
+    QStringList described;
+    for (const Csv::Record &record : records)
+        described.append(QString::number(record.line()) + u':' + record.fields.join(u'|'));
+    return described;
+}
+
+QList<Csv::Record> parse(const QString &text, QChar separator, QList<qsizetype> pieces = {})
+{
+    Csv::Parser parser(separator);
+    qsizetype from = 0;
+    for (const qsizetype to : pieces) {
+        parser.feed(QStringView(text).mid(from, to - from));
+        from = to;
+    }
+    parser.feed(QStringView(text).mid(from));
+    parser.finish();
+    QList<Csv::Record> records;
+    Csv::Record record;
+    while (parser.take(record))
+        records.append(record);
+    return records;
+}
+} // namespace
+
+void ConvertTest::arguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("parsed"); // input, output, separator, columns, flags
+
+    QTest::addRow("two files") << QStringList{u"a.csv"_s, u"b.vcb"_s} << QString()
+                               << u"a.csv b.vcb - -1,-1 "_s;
+    QTest::addRow("every option") << QStringList{u"--separator"_s, u"tab"_s,    u"--columns=B,3"_s,
+                                                 u"--header"_s,    u"--skip"_s, u"--force"_s,
+                                                 u"a.txt"_s,       u"b.vcb"_s}
+                                  << QString() << u"a.txt b.vcb \t 1,2 hsf"_s;
+    QTest::addRow("letters past Z")
+        << QStringList{u"--columns"_s, u"AA,a"_s, u"a"_s, u"b"_s} << QString() << u"a b - 26,0 "_s;
+    QTest::addRow("separator as itself")
+        << QStringList{u"--separator=|"_s, u"a"_s, u"b"_s} << QString() << u"a b | -1,-1 "_s;
+    QTest::addRow("after --, a file")
+        << QStringList{u"--"_s, u"--skip"_s, u"b"_s} << QString() << u"--skip b - -1,-1 "_s;
+    QTest::addRow("unknown option")
+        << QStringList{u"--fast"_s, u"a"_s, u"b"_s} << u"Neznámá volba „--fast“"_s << QString();
+    QTest::addRow("missing value") << QStringList{u"a"_s, u"b"_s, u"--columns"_s}
+                                   << u"Volbě --columns chybí hodnota"_s << QString();
+    QTest::addRow("one file") << QStringList{u"a.csv"_s}
+                              << u"Zadejte právě dva soubory: VSTUP a VÝSTUP"_s << QString();
+    QTest::addRow("three columns")
+        << QStringList{u"--columns=1,2,3"_s, u"a"_s, u"b"_s}
+        << u"Volba --columns čeká dva sloupce jako 1,2 nebo A,C, ne „1,2,3“"_s << QString();
+    QTest::addRow("column 0") << QStringList{u"--columns=0,1"_s, u"a"_s, u"b"_s}
+                              << u"Volba --columns čeká dva sloupce jako 1,2 nebo A,C, ne „0,1“"_s
+                              << QString();
+    QTest::addRow("long separator")
+        << QStringList{u"--separator=ab"_s, u"a"_s, u"b"_s}
+        << u"Oddělovač „ab“ není jeden znak ani tab, comma, semicolon"_s << QString();
+    QTest::addRow("quote as separator")
+        << QStringList{u"--separator=\""_s, u"a"_s, u"b"_s}
+        << u"Oddělovač „\"“ není jeden znak ani tab, comma, semicolon"_s << QString();
+    QTest::addRow("unknown format")
+        << QStringList{u"--from=doc"_s, u"a"_s, u"b"_s}
+        << u"Neznámý formát „doc“: známé jsou vcb, csv, tsv, txt a kvtml"_s << QString();
+}
+
+void ConvertTest::arguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QFETCH(QString, parsed);
+
+    const Convert::ParsedArguments result = Convert::parseArguments(arguments);
+    QCOMPARE(result.error, error);
+    if (!error.isEmpty())
+        return;
+    const Convert::Options &options = result.options;
+    const QString flags = QString(options.header ? u"h"_s : QString()) +
+                          (options.skip ? u"s"_s : QString()) +
+                          (options.force ? u"f"_s : QString());
+    QCOMPARE(u"%1 %2 %3 %4,%5 %6"_s
+                 .arg(options.input, options.output,
+                      options.separator.isNull() ? u"-"_s : QString(options.separator))
+                 .arg(options.firstColumn)
+                 .arg(options.secondColumn)
+                 .arg(flags),
+             parsed);
+}
+
+void ConvertTest::csvRecords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QString>("error");
+
+    QTest::addRow("CR LF") << u"a;b\r\nc;d\r\n"_s << u";"_s << QStringList{u"1:a|b"_s, u"2:c|d"_s}
+                           << QString();
+    QTest::addRow("LF, no end") << u"a;b\nc;d"_s << u";"_s << QStringList{u"1:a|b"_s, u"2:c|d"_s}
+                                << QString();
+    QTest::addRow("CR alone") << u"a;b\rc;d\r"_s << u";"_s << QStringList{u"1:a|b"_s, u"2:c|d"_s}
+                              << QString();
+    QTest::addRow("empty fields") << u";\r\n;;x\r\n"_s << u";"_s
+                                  << QStringList{u"1:|"_s, u"2:||x"_s} << QString();
+    QTest::addRow("blank line") << u"a;b\r\n\r\nc;d\r\n"_s << u";"_s
+                                << QStringList{u"1:a|b"_s, u"2:"_s, u"3:c|d"_s} << QString();
+    QTest::addRow("quoted separator and quote") << u"\"a;b\";\"say \"\"hi\"\"\"\r\n"_s << u";"_s
+                                                << QStringList{u"1:a;b|say \"hi\""_s} << QString();
+    QTest::addRow("quoted line breaks count as lines")
+        << u"\"one\r\ntwo\nthree\";x\r\nnext;y\r\n"_s << u";"_s
+        << QStringList{u"1:one\r\ntwo\nthree|x"_s, u"4:next|y"_s} << QString();
+    QTest::addRow("empty quoted field")
+        << u"\"\";b\r\n"_s << u";"_s << QStringList{u"1:|b"_s} << QString();
+    QTest::addRow("quote inside an unquoted field stays")
+        << u"5\" disk;x\r\n"_s << u";"_s << QStringList{u"1:5\" disk|x"_s} << QString();
+    QTest::addRow("tab") << u"a\tb;c\r\n"_s << u"\t"_s << QStringList{u"1:a|b;c"_s} << QString();
+    QTest::addRow("quote never closed")
+        << u"a;b\r\n\"c;d\r\ne;f\r\n"_s << u";"_s << QStringList()
+        << u"Chybné CSV: uvozovky otevřené na řádku 2 se neuzavírají"_s;
+    QTest::addRow("text after the closing quote")
+        << u"a;b\r\nc;\"d\"e\r\n"_s << u";"_s << QStringList()
+        << u"Chybné CSV: na řádku 2 stojí za uzavíracími uvozovkami znak „e“ místo oddělovače"_s;
+}
+
+void ConvertTest::csvRecords()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, separator);
+    QFETCH(QStringList, records);
+    QFETCH(QString, error);
+
+    try {
+        const QStringList parsed = describe(parse(text, separator.at(0)));
+        QVERIFY2(error.isEmpty(), "no error");
+        QCOMPARE(parsed, records);
+    } catch (const AppError &failure) {
+        QCOMPARE(failure.text(), error);
+    }
+}
+
+void ConvertTest::csvRecordsInAnyPieces_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addRow("quotes, CR LF, CR") << u"\"a\"\"\r\nb\";c\r\nd;\"e\"\r\rf;g\r\n"_s;
+    QTest::addRow("no line end at the end") << u"x;\"y\"\ry;z"_s;
+}
+
+void ConvertTest::csvRecordsInAnyPieces()
+{
+    QFETCH(QString, text);
+    const QStringList whole = describe(parse(text, u';'));
+    for (qsizetype cut = 1; cut < text.size(); ++cut)
+        QCOMPARE(describe(parse(text, u';', {cut})), whole);
+    for (qsizetype cut = 1; cut + 1 < text.size(); ++cut)
+        QCOMPARE(describe(parse(text, u';', {cut, cut + 1})), whole);
+}
+
+void ConvertTest::separatorDetection_data()
+{
+    QTest::addColumn<QString>("firstRecord");
+    QTest::addColumn<QString>("separator");
+
+    QTest::addRow("semicolon") << u"Česky;Anglicky"_s << u";"_s;
+    QTest::addRow("comma") << u"cs,en"_s << u","_s;
+    QTest::addRow("tab") << u"cs\ten"_s << u"\t"_s;
+    QTest::addRow("the most frequent") << u"a,b;c;d"_s << u";"_s;
+    QTest::addRow("quoted ones do not count") << u"\"a,b,c\";d"_s << u";"_s;
+    QTest::addRow("a tie goes to the semicolon") << u"a,b;c"_s << u";"_s;
+    QTest::addRow("a tie of tab and comma goes to tab") << u"a,b\tc"_s << u"\t"_s;
+    QTest::addRow("none") << u"jen jeden sloupec"_s << QString();
+}
+
+void ConvertTest::separatorDetection()
+{
+    QFETCH(QString, firstRecord);
+    QFETCH(QString, separator);
+    const QChar found = Csv::detectSeparator(firstRecord);
+    QCOMPARE(found.isNull() ? QString() : QString(found), separator);
+}
+
+void ConvertTest::utf8Validation_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+
+    QTest::addRow("ASCII") << QByteArray("abc") << true;
+    QTest::addRow("Czech") << u"žluťoučký kůň"_s.toUtf8() << true;
+    QTest::addRow("four bytes") << u"\U0001F600"_s.toUtf8() << true;
+    QTest::addRow("Windows-1250") << CodePage::encode(u"kůň"_s) << false;
+    QTest::addRow("cut sequence") << QByteArray("a\xc5") << false;
+    QTest::addRow("stray continuation") << QByteArray("a\x80z") << false;
+    QTest::addRow("overlong") << QByteArray("\xc0\xaf") << false;
+    QTest::addRow("surrogate") << QByteArray("\xed\xa0\x80") << false;
+    QTest::addRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << false;
+}
+
+void ConvertTest::utf8Validation()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+    for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+        Convert::Utf8Validator validator;
+        validator.feed(bytes.left(cut));
+        validator.feed(bytes.mid(cut));
+        QCOMPARE(validator.valid(), valid);
+    }
+}
+
+void ConvertTest::ankiFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<QString>("text");
+
+    QTest::addRow("tags") << u"<b>pes</b> <i>(m.)</i>"_s << true << u"pes (m.)"_s;
+    QTest::addRow("br as a space") << u"one<br>two<br />three"_s << true << u"one two three"_s;
+    QTest::addRow("div as a space") << u"<div>one</div><div>two</div>"_s << true << u"one two"_s;
+    QTest::addRow("white space as HTML shows it") << u"  a \n\t b  "_s << true << u"a b"_s;
+    QTest::addRow("entities") << u"a&nbsp;b &amp; &lt;c&gt; &#269;&#x159;"_s << true
+                              << u"a\u00a0b & <c> čř"_s;
+    QTest::addRow("unknown entity stays") << u"&bogus; &#xZZ;"_s << true << u"&bogus; &#xZZ;"_s;
+    QTest::addRow("sound dropped") << u"dog [sound:dog.mp3]"_s << true << u"dog"_s;
+    QTest::addRow("sound dropped in plain text") << u"dog [sound:dog.mp3]"_s << false << u"dog"_s;
+    QTest::addRow("image dropped") << u"<img src=\"x.png\">cat"_s << true << u"cat"_s;
+    QTest::addRow("a lone < stays") << u"a < b"_s << true << u"a < b"_s;
+    QTest::addRow("plain text keeps tags") << u"<b>x</b>&amp;"_s << false << u"<b>x</b>&amp;"_s;
+}
+
+void ConvertTest::ankiFields()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, html);
+    QFETCH(QString, text);
+    QCOMPARE(Anki::plainText(field, html), text);
+}
+
+void ConvertTest::intoDictionary_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("lines");
+
+    const QStringList petsDefault =
+        dictionary(firstDefault, secondDefault, {u"pes|dog"_s, u"kůň|horse"_s});
+    const QString pets = u"pes;dog\r\nkůň;horse\r\n"_s;
+    QTest::addRow("UTF-8") << u"in.csv"_s << utf8(pets) << QStringList() << petsDefault;
+    QTest::addRow("UTF-8 with BOM")
+        << u"in.csv"_s << QByteArray("\xef\xbb\xbf") + utf8(pets) << QStringList() << petsDefault;
+    QTest::addRow("UTF-16 little-endian with BOM")
+        << u"in.csv"_s << utf16(pets, QStringConverter::Utf16LE) << QStringList() << petsDefault;
+    QTest::addRow("UTF-16 big-endian with BOM")
+        << u"in.csv"_s << utf16(pets, QStringConverter::Utf16BE) << QStringList() << petsDefault;
+    QTest::addRow("Windows-1250") << u"in.csv"_s << CodePage::encode(pets) << QStringList()
+                                  << petsDefault;
+    // The first non-ASCII byte long after the first piece that is read.
+    QByteArray late;
+    QStringList latePairs;
+    for (int k = 0; k < 10000; ++k) {
+        late += "word " + QByteArray::number(k) + ";w\r\n";
+        latePairs.append(u"word %1|w"_s.arg(k));
+    }
+    late += CodePage::encode(u"kůň;horse\r\n"_s);
+    latePairs.append(u"kůň|horse"_s);
+    QTest::addRow("Windows-1250 found late") << u"in.csv"_s << late << QStringList()
+                                             << dictionary(firstDefault, secondDefault, latePairs);
+    QTest::addRow("Czech spreadsheet, header, quotes")
+        << u"slovicka.csv"_s
+        << CodePage::encode(
+               u"Česky;Anglicky\r\nžába;frog\r\n\"a; b\";\"\"\"quoted\"\"\"\r\n;\r\n"_s)
+        << QStringList{u"--header"_s}
+        << dictionary(u"Česky"_s, u"Anglicky"_s, {u"žába|frog"_s, u"a; b|\"quoted\""_s, u"|"_s});
+    QTest::addRow("comma, blank lines")
+        << u"in.csv"_s << utf8(u"\r\npes,dog\r\n\r\nkůň,horse"_s) << QStringList() << petsDefault;
+    QTest::addRow("tab in .tsv, commas and semicolons kept")
+        << u"in.tsv"_s << utf8(u"p;e,s\tdog\n"_s) << QStringList()
+        << dictionary(firstDefault, secondDefault, {u"p;e,s|dog"_s});
+    QTest::addRow("--separator") << u"in.csv"_s << utf8(u"pes|dog\nkůň|horse\n"_s)
+                                 << QStringList{u"--separator=|"_s} << petsDefault;
+    QTest::addRow("--columns of a wider file, header names the languages")
+        << u"in.csv"_s << utf8(u"n;cs;de;en\r\n1;pes;Hund;dog\r\n2;kůň;Pferd;horse\r\n"_s)
+        << QStringList{u"--columns"_s, u"D,2"_s, u"--header"_s}
+        << dictionary(u"en"_s, u"cs"_s, {u"dog|pes"_s, u"horse|kůň"_s});
+    QTest::addRow("Anki: headers, HTML, tags column")
+        << u"deck.txt"_s
+        << utf8(u"#separator:tab\n#html:true\n#tags column:3\n"
+                "<b>pes</b>\tdog&nbsp;[sound:dog.mp3]\tanimals\n"
+                "kůň<br>(m.)\t\"horse; steed\"\tanimals\n"_s)
+        << QStringList()
+        << dictionary(firstDefault, secondDefault,
+                      {u"pes|dog\u00a0"_s, u"kůň (m.)|horse; steed"_s});
+    QTest::addRow("Anki: metadata columns before the words, #columns names them")
+        << u"deck.txt"_s
+        << utf8(u"#separator:Comma\n#guid column:1\n#notetype column:2\n"
+                "#columns:guid,type,Czech,English\n"
+                "g1,Basic,pes,dog\n"_s)
+        << QStringList() << dictionary(u"Czech"_s, u"English"_s, {u"pes|dog"_s});
+    QTest::addRow("Anki: plain text")
+        << u"deck.txt"_s << utf8(u"#html:false\n<pes>\tdog [sound:a.mp3]\n"_s) << QStringList()
+        << dictionary(firstDefault, secondDefault, {u"<pes>|dog"_s});
+    QTest::addRow("KVTML") << u"in.kvtml"_s
+                           << kvtml(
+                                  {u"Česky"_s, u"English"_s},
+                                  {pair(u"pes"_s, u"dog"_s), pair(u"a &amp; b"_s, u"&lt;c&gt;"_s)})
+                           << QStringList()
+                           << dictionary(u"Česky"_s, u"English"_s, {u"pes|dog"_s, u"a & b|<c>"_s});
+    QTest::addRow("KVTML: missing and empty sides stay in step")
+        << u"in.kvtml"_s
+        << kvtml({u"cs"_s, u"en"_s},
+                 {translation(1, u"only second"_s), translation(0, u"only first"_s),
+                  pair(QString(), u"x"_s), QString(), pair(u"pes"_s, u"dog"_s)})
+        << QStringList()
+        << dictionary(u"cs"_s, u"en"_s,
+                      {u"|only second"_s, u"only first|"_s, u"|x"_s, u"|"_s, u"pes|dog"_s});
+    QTest::addRow("KVTML: --columns picks identifiers, other elements skipped")
+        << u"in.kvtml"_s
+        << kvtml({u"cs"_s, u"de"_s, u"en"_s},
+                 {translation(0, u"pes"_s) + u"<comment>x</comment>"_s + translation(1, u"Hund"_s) +
+                  u"<translation id=\"2\"><pronunciation>d</pronunciation><text>dog</text>"
+                  "</translation>"_s})
+        << QStringList{u"--columns=3,1"_s} << dictionary(u"en"_s, u"cs"_s, {u"dog|pes"_s});
+    QTest::addRow("KVTML, gzip") << u"in.kvtml"_s
+                                 << gzip(kvtml({u"cs"_s, u"en"_s}, {pair(u"kůň"_s, u"horse"_s)}))
+                                 << QStringList() << dictionary(u"cs"_s, u"en"_s, {u"kůň|horse"_s});
+    QTest::addRow("KVTML, gzip, named .kvtml.gz")
+        << u"in.kvtml.gz"_s << gzip(kvtml({u"cs"_s, u"en"_s}, {pair(u"kůň"_s, u"horse"_s)}))
+        << QStringList() << dictionary(u"cs"_s, u"en"_s, {u"kůň|horse"_s});
+    QTest::addRow("CSV, gzip, Windows-1250: read twice")
+        << u"in.csv"_s << gzip(CodePage::encode(pets)) << QStringList() << petsDefault;
+    QTest::addRow("--from for another extension")
+        << u"in.dat"_s << utf8(pets) << QStringList{u"--from=csv"_s} << petsDefault;
+}
+
+void ConvertTest::intoDictionary()
+{
+    QFETCH(QString, input);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, lines);
+
+    const WorkFolder folder;
+    writeFile(input, bytes);
+    const Conversion result = convert(options + QStringList{input, u"slovnik/out.vcb"_s});
+    QCOMPARE(result.errors, QString());
+    QCOMPARE(result.code, int(Convert::Converted));
+    QCOMPARE(result.out, u"Zapsáno dvojic: %1 do slovnik/out.vcb.\n"_s.arg((lines.size() - 4) / 2));
+    QCOMPARE(folder.readDictionary(u"out"_s), dictionaryBytes(lines));
+}
+
+void ConvertTest::refusals_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("message");
+    // What --skip writes: the dictionary's lines, or none when --skip does not help.
+    QTest::addColumn<QStringList>("skipped");
+
+    const auto csv = [](const QString &text) { return text.toUtf8(); };
+    const QStringList petsLeft = dictionary(firstDefault, secondDefault, {u"pes|dog"_s});
+    QTest::addRow("a character outside Windows-1250")
+        << u"in.csv"_s << csv(u"pes;dog\r\ntête;head\r\n"_s) << u"out.vcb"_s
+        << u"Znak „ê“ (U+00EA) na řádku 2 ve sloupci 1 nelze uložit v kódování Windows-1250"_s
+        << petsLeft;
+    QTest::addRow("an invisible character")
+        << u"in.csv"_s << csv(u"pes;dog\r\nx;zero\u200bwidth\r\n"_s) << u"out.vcb"_s
+        << u"Znak „\u200b“ (U+200B) na řádku 2 ve sloupci 2 nelze uložit v kódování Windows-1250"_s
+        << petsLeft;
+    QTest::addRow("a character past U+FFFF")
+        << u"in.csv"_s << csv(u"pes;dog\r\nsmile;\U0001F600\r\n"_s) << u"out.vcb"_s
+        << u"Znak „\U0001F600“ (U+1F600) na řádku 2 ve sloupci 2 nelze uložit v kódování "
+           "Windows-1250"_s
+        << petsLeft;
+    QTest::addRow("a line break in a quoted field")
+        << u"in.csv"_s << csv(u"pes;dog\r\n\"two\nlines\";x\r\n"_s) << u"out.vcb"_s
+        << u"Znak U+000A na řádku 2 ve sloupci 1 nelze uložit do slovníku"_s << petsLeft;
+    QTest::addRow("on the second line of a quoted field")
+        << u"in.csv"_s << csv(u"pes;dog\r\nx;\"a\r\nfenêtre\"\r\n"_s) << u"out.vcb"_s
+        << u"Znak U+000D na řádku 2 ve sloupci 2 nelze uložit do slovníku"_s << petsLeft;
+    QTest::addRow("Ctrl-Z") << u"in.csv"_s << csv(u"pes;dog\r\na\u001ab;x\r\n"_s) << u"out.vcb"_s
+                            << u"Znak U+001A na řádku 2 ve sloupci 1 nelze uložit do slovníku"_s
+                            << petsLeft;
+    QTest::addRow("the terminator as a word")
+        << u"in.csv"_s << csv(u"pes;dog\r\ndash;---\r\n"_s) << u"out.vcb"_s
+        << u"Slovo „---“ na řádku 2 ve sloupci 2 nelze uložit: ve slovníku ukončuje seznam"_s
+        << petsLeft;
+    QTest::addRow("a word too long")
+        << u"in.csv"_s << csv(u"pes;dog\r\n"_s + QString(10001, u'x') + u";y\r\n"_s) << u"out.vcb"_s
+        << u"Slovo nebo název jazyka má více než 10000 znaků a nelze je uložit (na řádku 2 ve "
+           "sloupci 1)"_s
+        << petsLeft;
+    QTest::addRow("Anki: an entity outside Windows-1250")
+        << u"in.txt"_s << csv(u"#separator:tab\npes\tdog\n<b>a</b>&#x1F600;\tx\n"_s) << u"out.vcb"_s
+        << u"Znak „\U0001F600“ (U+1F600) na řádku 3 ve sloupci 1 nelze uložit v kódování "
+           "Windows-1250"_s
+        << petsLeft;
+    QTest::addRow("KVTML: entry and side")
+        << u"in.kvtml"_s
+        << kvtml({u"cs"_s, u"fr"_s}, {pair(u"pes"_s, u"chien"_s), pair(u"hlava"_s, u"tête"_s)})
+        << u"out.vcb"_s
+        << u"Znak „ê“ (U+00EA) v položce 2 (id „1“, řádek 10) v druhém jazyce nelze uložit v "
+           "kódování Windows-1250"_s
+        << dictionary(u"cs"_s, u"fr"_s, {u"pes|chien"_s});
+    QTest::addRow("KVTML: a line break")
+        << u"in.kvtml"_s
+        << kvtml({u"cs"_s, u"en"_s}, {pair(u"a\nb"_s, u"x"_s), pair(u"pes"_s, u"dog"_s)})
+        << u"out.vcb"_s
+        << u"Znak U+000A v položce 1 (id „0“, řádek 9) v prvním jazyce nelze uložit do slovníku"_s
+        << dictionary(u"cs"_s, u"en"_s, {u"pes|dog"_s});
+    QTest::addRow("a language name: --skip cannot help")
+        << u"in.kvtml"_s << kvtml({u"Português"_s, u"cs"_s}, {pair(u"chien"_s, u"pes"_s)})
+        << u"out.vcb"_s
+        << u"Znak „ê“ (U+00EA) v názvu prvního jazyka nelze uložit v kódování Windows-1250"_s
+        << QStringList();
+    QByteArray control = dictionaryBytes(dictionary(u"cs"_s, u"en"_s, {u"pes|dog"_s}));
+    control.replace("dog", "d\x01g");
+    QTest::addRow("a dictionary's control character in KVTML")
+        << u"in.vcb"_s << control << u"out.kvtml"_s
+        << u"Znak U+0001 na řádku 1 druhého seznamu slov nelze zapsat do souboru KVTML"_s
+        << QStringList();
+}
+
+void ConvertTest::refusals()
+{
+    QFETCH(QString, input);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, output);
+    QFETCH(QString, message);
+    QFETCH(QStringList, skipped);
+
+    const WorkFolder folder;
+    writeFile(input, bytes);
+    const Conversion refused = convert({input, output});
+    QCOMPARE(refused.code, int(Convert::Refused));
+    const QStringList said = refused.errors.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(said.value(0), u"memorka-convert: %1: %2."_s.arg(input, message));
+    QCOMPARE(said.size(), 2);
+    QVERIFY2(said.at(1).contains(u"Nic nebylo zapsáno"_s), qPrintable(said.at(1)));
+    QVERIFY2(!QFile::exists(output), "nothing is written");
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    const Conversion withSkip = convert({u"--skip"_s, input, output});
+    if (skipped.isEmpty() && output.endsWith(u".vcb")) {
+        QCOMPARE(withSkip.code, int(Convert::Refused));
+        QVERIFY(!QFile::exists(output));
+        return;
+    }
+    QCOMPARE(withSkip.code, int(Convert::Converted));
+    QCOMPARE(
+        withSkip.errors.split(u'\n', Qt::SkipEmptyParts),
+        (QStringList{u"memorka-convert: %1: %2."_s.arg(input, message),
+                     u"memorka-convert: %1: Vynecháno dvojic, které výstup nemůže uložit: 1."_s.arg(
+                         input)}));
+    if (!skipped.isEmpty())
+        QCOMPARE(readFile(output), dictionaryBytes(skipped));
+}
+
+void ConvertTest::manyRefusalsAreListedThenCounted()
+{
+    const WorkFolder folder;
+    QString text = u"pes;dog\r\n"_s;
+    for (int k = 0; k < 150; ++k)
+        text += u"tête %1;head\r\n"_s.arg(k);
+    writeFile(u"in.csv"_s, text.toUtf8());
+
+    const QStringList said =
+        convert({u"in.csv"_s, u"out.vcb"_s}).errors.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(said.size(), 102);
+    QCOMPARE(said.at(99), u"memorka-convert: in.csv: Znak „ê“ (U+00EA) na řádku 101 ve sloupci 1 "
+                          "nelze uložit v kódování Windows-1250."_s);
+    QCOMPARE(said.at(100),
+             u"memorka-convert: in.csv: Dalších dvojic, které výstup nemůže uložit: 50."_s);
+    QCOMPARE(said.at(101), u"memorka-convert: in.csv: Nic nebylo zapsáno: dvojic se slovy, která "
+                           "výstup nemůže uložit: 150 (volba --skip je vynechá)."_s);
+
+    const Conversion skipped = convert({u"--skip"_s, u"in.csv"_s, u"out.vcb"_s});
+    QCOMPARE(skipped.code, int(Convert::Converted));
+    QCOMPARE(skipped.errors.split(u'\n', Qt::SkipEmptyParts).last(),
+             u"memorka-convert: in.csv: Vynecháno dvojic, které výstup nemůže uložit: 150."_s);
+    QCOMPARE(readFile(u"out.vcb"_s),
+             dictionaryBytes(dictionary(firstDefault, secondDefault, {u"pes|dog"_s})));
+}
+
+void ConvertTest::errors_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QByteArray>("bytes"); // null: no input file
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray none;
+    const QStringList in{u"in.csv"_s, u"out.vcb"_s};
+    QTest::addRow("missing input")
+        << u"in.csv"_s << none << in << 3 << u"memorka-convert: in.csv: File not found."_s;
+    QTest::addRow("missing folder")
+        << u"in.csv"_s << none << QStringList{u"no/in.csv"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: no/in.csv: Invalid filename."_s;
+    QTest::addRow("a folder as input")
+        << u"in.csv"_s << none << QStringList{u"slovnik"_s, u"out.vcb"_s, u"--from=csv"_s} << 3
+        << u"memorka-convert: slovnik: File access denied."_s;
+    QTest::addRow("unknown input extension")
+        << u"in.doc"_s << QByteArray("a;b") << QStringList{u"in.doc"_s, u"out.vcb"_s} << 2
+        << u"memorka-convert: in.doc: Formát souboru in.doc nelze poznat podle přípony: použijte "
+           ".vcb, .csv, .tsv, .txt nebo .kvtml, nebo volbu --from či --to."_s;
+    QTest::addRow("unknown output extension")
+        << u"in.csv"_s << QByteArray("a;b") << QStringList{u"in.csv"_s, u"out"_s} << 2
+        << u"memorka-convert: out: Formát souboru out nelze poznat podle přípony: použijte .vcb, "
+           ".csv, .tsv, .txt nebo .kvtml, nebo volbu --from či --to."_s;
+    QTest::addRow("Anki text out")
+        << u"in.csv"_s << QByteArray("a;b") << QStringList{u"in.csv"_s, u"out.txt"_s} << 2
+        << u"memorka-convert: out.txt: Do formátu txt převádět nelze: "
+           "výstup je vcb, csv nebo kvtml."_s;
+    QTest::addRow("bad option") << u"in.csv"_s << QByteArray("a;b")
+                                << QStringList{u"-x"_s, u"in.csv"_s, u"out.vcb"_s} << 2
+                                << u"memorka-convert: Neznámá volba „-x“."_s;
+    QTest::addRow("empty") << u"in.csv"_s << QByteArray("") << in << 3
+                           << u"memorka-convert: in.csv: Soubor je prázdný."_s;
+    QTest::addRow("only a BOM and line ends")
+        << u"in.csv"_s << QByteArray("\xef\xbb\xbf\r\n\r\n") << in << 3
+        << u"memorka-convert: in.csv: Soubor je prázdný."_s;
+    QTest::addRow("empty dictionary file")
+        << u"in.vcb"_s << QByteArray("") << QStringList{u"in.vcb"_s, u"out.csv"_s} << 3
+        << u"memorka-convert: in.vcb: Soubor je prázdný."_s;
+    QTest::addRow("one column") << u"in.csv"_s << QByteArray("pes\r\nkocka\r\n") << in << 3
+                                << u"memorka-convert: in.csv: Soubor má méně než dva sloupce: "
+                                   "první řádek nemá oddělovač „;“, „,“ ani tabulátor."_s;
+    QTest::addRow("a row short of a column")
+        << u"in.csv"_s << QByteArray("a;b\r\nc;d\r\ne\r\n") << in << 3
+        << u"memorka-convert: in.csv: Řádek 3 nemá sloupec 2 (sloupců má 1)."_s;
+    QTest::addRow("a quote never closed")
+        << u"in.csv"_s << QByteArray("a;b\r\n\"c;d\r\n") << in << 3
+        << u"memorka-convert: in.csv: Chybné CSV: uvozovky otevřené na řádku 2 se neuzavírají."_s;
+    QTest::addRow("malformed XML")
+        << u"in.kvtml"_s
+        << QByteArray("<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\">\n<identifiers>\n"
+                      "</entries>\n</kvtml>\n")
+        << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: in.kvtml: Chybný soubor KVTML na řádku 4: Opening and ending tag "
+           "mismatch."_s;
+    QTest::addRow("malformed XML after the entries")
+        << u"in.kvtml"_s
+        << kvtml({u"cs"_s, u"en"_s}, {pair(u"a"_s, u"b"_s)}).replace("</kvtml>", "<lessons>")
+        << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: in.kvtml: Chybný soubor KVTML na řádku 12: Premature end of "
+           "document."_s;
+    QTest::addRow("not KVTML")
+        << u"in.kvtml"_s << QByteArray("<?xml version=\"1.0\"?><html/>")
+        << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: in.kvtml: Soubor není ve formátu KVTML 2 (kořen <kvtml "
+           "version=\"2.0\">)."_s;
+    QTest::addRow("KVTML 1") << u"in.kvtml"_s << QByteArray("<kvtml><e><o>a</o></e></kvtml>")
+                             << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
+                             << u"memorka-convert: in.kvtml: Soubor není ve formátu KVTML 2 "
+                                "(kořen <kvtml version=\"2.0\">)."_s;
+    QTest::addRow("KVTML with one language")
+        << u"in.kvtml"_s << kvtml({u"cs"_s}, {translation(0, u"a"_s)})
+        << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: in.kvtml: Soubor KVTML má jazyků 1, potřebný je jazyk 2."_s;
+    QTest::addRow("gzip cut short")
+        << u"in.kvtml"_s << gzip(kvtml({u"cs"_s, u"en"_s}, {pair(u"a"_s, u"b"_s)})).chopped(12)
+        << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: in.kvtml: Poškozený soubor gzip: soubor je useknutý."_s;
+    QTest::addRow("lists of unequal length")
+        << u"in.vcb"_s
+        << dictionaryBytes({u"cs"_s, u"a"_s, u"b"_s, u"---"_s, u"en"_s, u"x"_s, u"---"_s})
+        << QStringList{u"in.vcb"_s, u"out.csv"_s} << 3
+        << u"memorka-convert: in.vcb: Počet slov v jazycích neodpovídá: první seznam má 2 slov, "
+           "druhý 1."_s;
+    QTest::addRow("output folder missing")
+        << u"in.csv"_s << QByteArray("a;b") << QStringList{u"in.csv"_s, u"no/out.vcb"_s} << 4
+        << u"memorka-convert: no/out.vcb: Invalid filename."_s;
+    QTest::addRow("output exists") << u"in.csv"_s << QByteArray("a;b")
+                                   << QStringList{u"in.csv"_s, u"in.csv"_s, u"--to=csv"_s} << 4
+                                   << u"memorka-convert: in.csv: Soubor in.csv už existuje: "
+                                      "přepíše ho jen volba --force."_s;
+}
+
+void ConvertTest::errors()
+{
+    QFETCH(QString, input);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+
+    const WorkFolder folder;
+    if (!bytes.isNull())
+        writeFile(input, bytes);
+    const Conversion result = convert(arguments);
+    QCOMPARE(result.code, code);
+    QCOMPARE(result.errors.section(u'\n', 0, 0), message);
+    QCOMPARE(result.out, QString());
+    // Nothing was written, and the input is as it was.
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
+             bytes.isNull() ? QStringList() : QStringList{input});
+    if (!bytes.isNull())
+        QCOMPARE(readFile(input), bytes);
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList());
+}
+
+void ConvertTest::roundTrips_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("throughKvtml");
+
+    QTest::addRow("words") << dictionary(u"Česky"_s, u"Anglicky"_s,
+                                         {u"pes|dog"_s, u"žluťoučký kůň|yellow horse"_s})
+                           << true;
+    QTest::addRow("no words") << dictionary(u"cs"_s, u"en"_s, {}) << true;
+    QTest::addRow("empty words and names")
+        << dictionary(QString(), QString(), {u"|"_s, u"a|"_s, u"|b"_s}) << true;
+    QTest::addRow("separators, quotes, spaces, markup")
+        << dictionary(u"a;b,c"_s, u"\"d\"\te"_s,
+                      {u" lead|trail "_s, u"a;b|c,d"_s, u"\"q\"|it's"_s, u"<b>&amp;</b>|\ttab"_s,
+                       u"#tag|[sound:x]"_s, u"=1+1|-"_s})
+        << true;
+    QStringList everyCharacter;
+    for (int byte = 0x20; byte < 0x100; ++byte)
+        everyCharacter.append(CodePage::decode(QByteArray(1, char(byte))) + u"|x"_s);
+    QTest::addRow("every character from space on")
+        << dictionary(u"cs"_s, u"en"_s, everyCharacter) << true;
+    QStringList controls;
+    for (int byte = 1; byte < 0x20; ++byte)
+        if (byte != '\r' && byte != '\n' && byte != 0x1a)
+            controls.append(u"a"_s + QChar(byte) + u"|x"_s);
+    QTest::addRow("control characters") << dictionary(u"cs"_s, u"en"_s, controls) << false;
+}
+
+void ConvertTest::roundTrips()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(bool, throughKvtml);
+
+    const WorkFolder folder;
+    const QByteArray original = dictionaryBytes(lines);
+    folder.writeDictionary(u"d"_s, original);
+    struct Way
+    {
+        QString file;
+        QStringList back;
+    };
+    QList<Way> ways{{u"d.csv"_s, {u"--header"_s}}, {u"d.tsv"_s, {u"--header"_s}}};
+    if (throughKvtml)
+        ways.append({u"d.kvtml"_s, {}});
+    for (const Way &way : ways) {
+        const Conversion out = convert({u"slovnik/d.vcb"_s, way.file});
+        QCOMPARE(out.errors, QString());
+        QCOMPARE(out.code, 0);
+        const Conversion back = convert(way.back + QStringList{way.file, u"slovnik/back.vcb"_s});
+        QCOMPARE(back.errors, QString());
+        QCOMPARE(back.code, 0);
+        QCOMPARE(folder.readDictionary(u"back"_s), original);
+        QFile::remove(u"slovnik/back.vcb"_s);
+    }
+}
+
+void ConvertTest::forceReplacesOnlyWithACompleteFile()
+{
+    const WorkFolder folder;
+    const QByteArray old = dictionaryBytes(dictionary(u"cs"_s, u"en"_s, {u"starý|old"_s}));
+    folder.writeDictionary(u"d"_s, old);
+    writeFile(u"bad.csv"_s, u"pes;dog\r\ntête;head\r\n"_s.toUtf8());
+    writeFile(u"good.csv"_s, u"pes;dog\r\n"_s.toUtf8());
+
+    QCOMPARE(convert({u"good.csv"_s, u"slovnik/d.vcb"_s}).code, int(Convert::OutputError));
+    QCOMPARE(folder.readDictionary(u"d"_s), old);
+    QCOMPARE(convert({u"--force"_s, u"bad.csv"_s, u"slovnik/d.vcb"_s}).code, int(Convert::Refused));
+    QCOMPARE(folder.readDictionary(u"d"_s), old);
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{u"d.vcb"_s});
+    QCOMPARE(convert({u"--force"_s, u"good.csv"_s, u"slovnik/d.vcb"_s}).code,
+             int(Convert::Converted));
+    QCOMPARE(folder.readDictionary(u"d"_s),
+             dictionaryBytes(dictionary(firstDefault, secondDefault, {u"pes|dog"_s})));
+}
+
+void ConvertTest::helpNamesOptionsAndExitCodes()
+{
+    const Conversion help = convert({u"--help"_s});
+    QCOMPARE(help.code, int(Convert::Converted));
+    QCOMPARE(help.errors, QString());
+    QVERIFY(help.out.startsWith(u"Použití: memorka-convert [volby] VSTUP VÝSTUP\n"_s));
+    for (const QString &option : {u"--from"_s, u"--to"_s, u"--separator"_s, u"--columns"_s,
+                                  u"--header"_s, u"--skip"_s, u"--force"_s})
+        QVERIFY2(help.out.contains(option), qPrintable(option));
+    QVERIFY(help.out.contains(u"Návratové kódy: 0 převedeno, 1 slova"_s));
+
+    // A wrong command line says what is wrong, then the same help, on the error output.
+    const Conversion wrong = convert({u"--bogus"_s, u"a"_s, u"b"_s});
+    QCOMPARE(wrong.code, int(Convert::UsageError));
+    QCOMPARE(wrong.out, QString());
+    QCOMPARE(wrong.errors, u"memorka-convert: Neznámá volba „--bogus“.\n"_s + help.out);
+}
+
+QTEST_GUILESS_MAIN(ConvertTest)
+#include "tst_convert.moc"

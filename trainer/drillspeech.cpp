@@ -1,0 +1,29 @@
+#include "trainer/drillspeech.h"
+
+#include <QStringList>
+
+namespace DrillSpeech {
+
+QString nextWord(const QString &word)
+{
+    return QStringLiteral("Slovo: ") + word;
+}
+
+QString afterAnswer(AnswerCheck::Verdict verdict, const QString &correction,
+                    const std::optional<QString> &word)
+{
+    // Each part a sentence of its own, so that speech pauses between them.
+    QStringList parts{AnswerCheck::verdictText(verdict)};
+    if (verdict != AnswerCheck::Verdict::Right)
+        parts.append(correction);
+    if (word)
+        parts.append(nextWord(*word));
+    return parts.join(QStringLiteral(". "));
+}
+
+QString stopped()
+{
+    return QStringLiteral("Zkoušení zastaveno");
+}
+
+} // namespace DrillSpeech

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "trainer/answercheck.h"
+
+#include <QString>
+
+#include <optional>
+
+// What a screen reader says of the drill while the learner stays in the answer field: the
+// window's changes that a sighted learner sees at a glance.
+namespace DrillSpeech {
+
+// The word to translate, as the window labels it.
+QString nextWord(const QString &word);
+
+// The verdict; for a wrong or empty answer the correction, the line of the wrong-answer list
+// that gives the expected word; and the next word, which is none once the vocabulary is
+// exhausted.
+QString afterAnswer(AnswerCheck::Verdict verdict, const QString &correction,
+                    const std::optional<QString> &word);
+
+QString stopped();
+
+} // namespace DrillSpeech
