@@ -39,7 +39,8 @@ say() { echo "crossqt: $*" >&2; }
 # The configure flags. opengl: Debian's mingw-w64 has no usable desktop OpenGL for Qt here
 # and the programs draw nothing with it; directwrite3 needs headers mingw-w64 lacks;
 # tabletevent needs wintab.h, which Debian's source tarball does not ship. The Direct2D
-# platform plugin, which the programs do not use, would compile the windows plugin twice.
+# platform plugin, which the programs do not use, would compile the windows plugin twice;
+# Qt 6.8 needs the feature, though (see below).
 QT_FLAGS=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -169,6 +170,17 @@ fetch_source() {
 
 install_missing "${packages_needed[@]}"
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+upstream=${qt_version#*:}
+upstream=${upstream%%+*}
+upstream=${upstream%%-*}
+# Without Direct2D, Qt 6.8's Windows font database (qwindowsfontdatabasebase.cpp) does not
+# compile: it keeps the feature there.
+if dpkg --compare-versions "$upstream" ge 6.8; then
+    for i in "${!QT_FLAGS[@]}"; do
+        [ "${QT_FLAGS[$i]}" != -DFEATURE_direct2d=OFF ] || unset 'QT_FLAGS[i]'
+    done
+    QT_FLAGS=("${QT_FLAGS[@]}")
+fi
 compiler_version=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
 compiler_banner=$("$triplet-g++-posix" --version | head -n 1)
 
@@ -185,9 +197,6 @@ recipe=$(
     true
 )
 key=$(echo "$recipe" | sha256sum | cut -c1-16)
-upstream=${qt_version#*:}
-upstream=${upstream%%+*}
-upstream=${upstream%%-*}
 prefix=$cache/qt-$upstream-mingw64-$key
 
 if [ -f "$prefix/memorka-recipe.txt" ]; then
