@@ -52,7 +52,7 @@ FUZZ_PACKAGES=(clang libclang-rt-dev)
 # The cross build (packaging/windows/crossqt.sh installs what the Qt build needs itself), the
 # icons, the installer, and for the tests Wine, a virtual X server and its tools.
 WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools
-                  librsvg2-bin icoutils nsis fonts-liberation fonts-dejavu-core)
+                  libz-mingw-w64-dev librsvg2-bin icoutils nsis fonts-liberation fonts-dejavu-core)
 WINDOWS_TEST_PACKAGES=(wine64 xvfb xdotool clang-format)
 case "${1:-run}" in
 build) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}") ;;
@@ -190,11 +190,14 @@ windows | windows-test)
     cmake --build "$BUILD_DIR" --target windows_packages
     took "the zip and the installer"
     if [ "$1" = windows-test ]; then
+        # The packages are tried even when a test fails; either fails the command.
+        failed=0
         WINEPREFIX="$PWD/$BUILD_DIR/wineprefix" ctest --test-dir "$BUILD_DIR" \
-            --output-on-failure --parallel "$(nproc)"
+            --output-on-failure --parallel "$(nproc)" || failed=1
         took "the test suite under Wine"
-        packaging/windows/tests/check.sh "$BUILD_DIR"
+        packaging/windows/tests/check.sh "$BUILD_DIR" || failed=1
         took "the packages under Wine"
+        exit $failed
     fi
     ;;
 *)

@@ -38,7 +38,9 @@ say() { echo "crossqt: $*" >&2; }
 
 # The configure flags. opengl: Debian's mingw-w64 has no usable desktop OpenGL for Qt here
 # and the programs draw nothing with it; directwrite3 needs headers mingw-w64 lacks;
-# tabletevent needs wintab.h, which Debian's source tarball does not ship.
+# tabletevent needs wintab.h, which Debian's source tarball does not ship. The Direct2D
+# platform plugin, which the programs do not use, would compile the windows plugin twice;
+# Qt 6.8 needs the feature, though (see below).
 QT_FLAGS=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -49,6 +51,7 @@ QT_FLAGS=(
     -DINPUT_opengl=no
     -DFEATURE_directwrite3=OFF
     -DFEATURE_tabletevent=OFF
+    -DFEATURE_direct2d=OFF
     -DFEATURE_concurrent=OFF
     -DFEATURE_dbus=OFF
     -DFEATURE_network=OFF
@@ -167,6 +170,17 @@ fetch_source() {
 
 install_missing "${packages_needed[@]}"
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+upstream=${qt_version#*:}
+upstream=${upstream%%+*}
+upstream=${upstream%%-*}
+# Without Direct2D, Qt 6.8's Windows font database (qwindowsfontdatabasebase.cpp) does not
+# compile: it keeps the feature there.
+if dpkg --compare-versions "$upstream" ge 6.8; then
+    for i in "${!QT_FLAGS[@]}"; do
+        [ "${QT_FLAGS[$i]}" != -DFEATURE_direct2d=OFF ] || unset 'QT_FLAGS[i]'
+    done
+    QT_FLAGS=("${QT_FLAGS[@]}")
+fi
 compiler_version=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
 compiler_banner=$("$triplet-g++-posix" --version | head -n 1)
 
@@ -183,9 +197,6 @@ recipe=$(
     true
 )
 key=$(echo "$recipe" | sha256sum | cut -c1-16)
-upstream=${qt_version#*:}
-upstream=${upstream%%+*}
-upstream=${upstream%%-*}
 prefix=$cache/qt-$upstream-mingw64-$key
 
 if [ -f "$prefix/memorka-recipe.txt" ]; then
@@ -231,5 +242,11 @@ cmake --install "$work/build" >"$work/install.log" 2>&1 \
     || { tail -n 30 "$work/install.log" >&2; exit 1; }
 echo "$recipe" > "$prefix.partial/memorka-recipe.txt"
 mv "$prefix.partial" "$prefix"
-say "built in $((SECONDS - start)) s"
+# The CPU time of everything this script ran (bash's times: the second line, children;
+# written from this shell, as a subshell's would be its own).
+times >"$work/times"
+cpu=$(tail -n 1 "$work/times" | awk '{
+    for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] }
+    printf "%d", s }')
+say "built in $((SECONDS - start)) s, $cpu CPU seconds"
 echo "$prefix"

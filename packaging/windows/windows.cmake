@@ -11,6 +11,7 @@ endif()
 get_filename_component(qt_bin_dir "${qt_core_dll}" DIRECTORY)
 get_filename_component(MEMORKA_QT_PLUGIN_DIR "${qt_bin_dir}/../plugins" ABSOLUTE)
 # Colon-separated, as deploy.sh and wine-run.sh take them.
+# mingw-w64's own libraries (libwinpthread-1.dll) are in lib of its root.
 set(MEMORKA_DLL_DIRS "${qt_bin_dir}:${gcc_runtime_dir}:/usr/${MEMORKA_MINGW_TRIPLET}/lib")
 
 # Qt's offscreen platform on Windows reads the fonts of one folder: the Liberation and

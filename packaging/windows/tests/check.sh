@@ -8,7 +8,8 @@
 #              started in its folder as Explorer starts it: its window appears, and loading
 #              the default dictionary (lekce1) and starting the drill opens the drill window,
 #              which the trainer allows only after a successful load. The same keys in a copy
-#              without "slovnik" must not get there (the check can fail). editor.exe starts.
+#              without "slovnik" must not get there (the check can fail). editor.exe starts;
+#              memorka-convert.exe takes the sample to CSV and back, byte for byte.
 #   installer  setup.exe /S: the programs under Program Files, the Start-menu entries with
 #              their names and the option for the user's data folder, the uninstall entry;
 #              the trainer started through its Start-menu entry shows its window and makes
@@ -117,7 +118,7 @@ portable() {
     local program_dir
     program_dir=$(ls -d "$folder"/memorka-*-windows-x64)
     cmp "$program_dir/slovnik/lekce1.vcb" "$sample" || fail "zip: the sample differs"
-    for file in trainer.exe editor.exe platforms/qwindows.dll; do
+    for file in trainer.exe editor.exe memorka-convert.exe platforms/qwindows.dll; do
         [ -f "$program_dir/$file" ] || fail "zip: no $file"
     done
 
@@ -150,6 +151,14 @@ portable() {
         || fail "zip: the editor's window did not appear"
     echo "portable: the editor's window is shown"
     stop_prefix "$prefix"
+
+    (cd "$program_dir" && "$run" memorka-convert.exe slovnik/lekce1.vcb lekce1.csv &&
+        "$run" memorka-convert.exe --header lekce1.csv slovnik/zpet.vcb) >"$scratch/convert.log" 2>&1 \
+        || { cat "$scratch/convert.log" >&2; fail "zip: memorka-convert failed"; }
+    cmp "$program_dir/slovnik/zpet.vcb" "$sample" \
+        || fail "zip: the sample did not come back the same through CSV"
+    echo "portable: memorka-convert took the sample to CSV and back"
+    stop_prefix "$prefix"
     unset WINEPREFIX
 }
 
@@ -161,8 +170,8 @@ installer() {
     local drive=$prefix/drive_c
     local installed=$drive/"Program Files"/Memorka
     local menu=$drive/ProgramData/Microsoft/Windows/"Start Menu"/Programs
-    for file in trainer.exe editor.exe Qt6Core.dll platforms/qwindows.dll slovnik/lekce1.vcb \
-        uninstall.exe; do
+    for file in trainer.exe editor.exe memorka-convert.exe Qt6Core.dll platforms/qwindows.dll \
+        slovnik/lekce1.vcb uninstall.exe; do
         [ -f "$installed/$file" ] || fail "installer: no $file under Program Files\\Memorka"
     done
     local name link
