@@ -38,9 +38,10 @@ say() { echo "crossqt: $*" >&2; }
 
 # The configure flags. opengl: Debian's mingw-w64 has no usable desktop OpenGL for Qt here
 # and the programs draw nothing with it; directwrite3 needs headers mingw-w64 lacks;
-# tabletevent needs wintab.h, which Debian's source tarball does not ship. The Direct2D
-# platform plugin, which the programs do not use, would compile the windows plugin twice;
-# Qt 6.8 needs the feature, though (see below).
+# tabletevent needs wintab.h, which Debian's source tarball does not ship. Direct2D stays
+# (Qt 6.8's Windows font database needs it), but without Direct2D 1.1 Qt skips the Direct2D
+# platform plugin, which the programs do not use and which compiles the windows plugin a
+# second time.
 QT_FLAGS=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -51,7 +52,7 @@ QT_FLAGS=(
     -DINPUT_opengl=no
     -DFEATURE_directwrite3=OFF
     -DFEATURE_tabletevent=OFF
-    -DFEATURE_direct2d=OFF
+    -DFEATURE_direct2d1_1=OFF
     -DFEATURE_concurrent=OFF
     -DFEATURE_dbus=OFF
     -DFEATURE_network=OFF
@@ -173,14 +174,6 @@ qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 upstream=${qt_version#*:}
 upstream=${upstream%%+*}
 upstream=${upstream%%-*}
-# Without Direct2D, Qt 6.8's Windows font database (qwindowsfontdatabasebase.cpp) does not
-# compile: it keeps the feature there.
-if dpkg --compare-versions "$upstream" ge 6.8; then
-    for i in "${!QT_FLAGS[@]}"; do
-        [ "${QT_FLAGS[$i]}" != -DFEATURE_direct2d=OFF ] || unset 'QT_FLAGS[i]'
-    done
-    QT_FLAGS=("${QT_FLAGS[@]}")
-fi
 compiler_version=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
 compiler_banner=$("$triplet-g++-posix" --version | head -n 1)
 
