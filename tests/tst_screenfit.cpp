@@ -8,6 +8,7 @@
 #include "trainer/trainerapp.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -139,9 +140,14 @@ int main(int argc, char *argv[])
                        "height": 900, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0)
         qFatal("cannot write the screen's configuration");
     file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toUtf8());
+    // Named from its own folder: the platform's options are split at colons, and a Windows
+    // path has one after its drive letter.
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=screen.json");
     qputenv("QT_SCALE_FACTOR", "2");
     QApplication application(argc, argv);
+    QDir::setCurrent(started);
     ScreenFitTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -38,7 +38,7 @@ xvfb_pid=""
 cleanup() {
     local status=$?
     for prefix in "$scratch"/prefix-*; do
-        [ -d "$prefix" ] && WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null
+        [ -d "$prefix" ] && WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
     done
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null
     rm -rf "$scratch"
