@@ -1,17 +1,16 @@
 #pragma once
 
-// While it lives, text that a console program writes in UTF-8 shows as such in the console
-// it runs in: the Windows console shows bytes in its own code page (852 for Czech) unless
-// told otherwise, and is told back when the program ends. Output to a file or a pipe stays
-// UTF-8 bytes as they are; POSIX terminals need nothing.
-class Utf8Console
-{
-public:
-    Utf8Console();
-    ~Utf8Console();
-    Utf8Console(const Utf8Console &) = delete;
-    Utf8Console &operator=(const Utf8Console &) = delete;
+#include <QIODevice>
 
-private:
-    unsigned m_previousCodePage = 0; // 0: not changed
-};
+#include <memory>
+
+// The standard output and error of a console program, for a QTextStream, which writes
+// UTF-8. Into a file or a pipe the bytes go as they are. A Windows console shows bytes in its
+// own code page (852 for a Czech one), so there the text goes to it as UTF-16 instead.
+namespace Console {
+
+enum class Stream { Output, Error };
+
+std::unique_ptr<QIODevice> open(Stream stream);
+
+} // namespace Console

@@ -1,5 +1,16 @@
 #include "common/console.h"
 
-Utf8Console::Utf8Console() = default;
+#include <QFile>
 
-Utf8Console::~Utf8Console() = default;
+#include <cstdio>
+
+namespace Console {
+
+std::unique_ptr<QIODevice> open(Stream stream)
+{
+    auto file = std::make_unique<QFile>();
+    file->open(stream == Stream::Output ? stdout : stderr, QIODevice::WriteOnly);
+    return file;
+}
+
+} // namespace Console

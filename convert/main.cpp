@@ -6,14 +6,13 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include <cstdio>
-
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     FileSystem::prepareProcess();
-    const Utf8Console console;
-    QTextStream out(stdout);
-    QTextStream errors(stderr);
+    const auto output = Console::open(Console::Stream::Output);
+    const auto errorOutput = Console::open(Console::Stream::Error);
+    QTextStream out(output.get());
+    QTextStream errors(errorOutput.get());
     return Convert::run(application.arguments().mid(1), out, errors);
 }

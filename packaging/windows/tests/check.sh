@@ -9,7 +9,8 @@
 #              the default dictionary (lekce1) and starting the drill opens the drill window,
 #              which the trainer allows only after a successful load. The same keys in a copy
 #              without "slovnik" must not get there (the check can fail). editor.exe starts;
-#              memorka-convert.exe takes the sample to CSV and back, byte for byte.
+#              memorka-convert.exe takes the sample to CSV and back, byte for byte, and its
+#              Czech messages read right in a console.
 #   installer  setup.exe /S: the programs under Program Files, the Start-menu entries with
 #              their names and the option for the user's data folder, the uninstall entry;
 #              the trainer started through its Start-menu entry shows its window and makes
@@ -158,6 +159,14 @@ portable() {
     cmp "$program_dir/slovnik/zpet.vcb" "$sample" \
         || fail "zip: the sample did not come back the same through CSV"
     echo "portable: memorka-convert took the sample to CSV and back"
+
+    # In a console (Wine's, on a pseudo-terminal from script) the Czech message reads as
+    # such, not as UTF-8 bytes read in the console's own code page.
+    (cd "$program_dir" && LANG=C.UTF-8 script -qec "$run memorka-convert.exe jen-jeden" /dev/null) \
+        >"$scratch/console.log" 2>&1 || true
+    grep -q "Zadejte právě dva soubory" "$scratch/console.log" \
+        || { cat -v "$scratch/console.log" >&2; fail "zip: memorka-convert garbles its text in a console"; }
+    echo "portable: memorka-convert's Czech text reads right in a console"
     stop_prefix "$prefix"
     unset WINEPREFIX
 }
