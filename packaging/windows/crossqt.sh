@@ -74,20 +74,7 @@ QT_FLAGS=(
 packages_needed=(dpkg-dev cmake ninja-build perl g++-mingw-w64-x86-64-posix
                  qt6-base-dev qt6-base-dev-tools)
 
-install_missing() {
-    local missing=() package
-    for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
-            || missing+=("$package")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    say "installing ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq >&2
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
-        install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-}
+. "$here/../install-missing.sh"
 
 # source_entries: apt's deb entries of this release's suites (codename, -updates,
 # -security) as deb-src entries, from the deb822 (*.sources) and the one-line
