@@ -11,28 +11,34 @@
 #include "platform/window.h"
 
 #include <algorithm>
-#include <tuple>
 #include <utility>
 
 namespace Editor {
 
 namespace {
-// The words of the two boxes as typed that are saved: every line up to the last non-empty
-// one, an empty line in between as an empty word, and at least one line, so that an empty
-// box gives one empty word; an Enter after the last word gives none. Where both boxes hold
-// as many lines, an empty last line stays while the other box has a word in that line:
-// lists of equal length are never saved unequal.
-std::pair<QStringList, QStringList> typedWords(QStringList first, QStringList second)
+// The words of the two boxes that are saved. A box unchanged since the opening saves the
+// words it was read with, as many as its `...Opened` count (-1 for a box typed or cleared):
+// an empty last word looks like an Enter after the last word, and a box without words like
+// one with an empty word.
+// A box as typed saves every line up to the last non-empty one, an empty line in between as
+// an empty word, and at least one line, so that an empty box gives one empty word; an Enter
+// after the last word gives none. Where both boxes hold as many lines and one was typed in,
+// an empty last line stays while the other box has a word in that line: lists of equal
+// length are never saved unequal.
+std::pair<QStringList, QStringList> wordsToSave(QStringList first, qsizetype firstOpened,
+                                                QStringList second, qsizetype secondOpened)
 {
-    const auto lastWord = [](const QStringList &lines) {
+    const auto wordCount = [](const QStringList &lines, qsizetype opened) {
+        if (opened >= 0)
+            return opened;
         qsizetype count = lines.size();
         while (count > 1 && lines.at(count - 1).isEmpty())
             --count;
         return count;
     };
-    qsizetype firstCount = lastWord(first);
-    qsizetype secondCount = lastWord(second);
-    if (first.size() == second.size())
+    qsizetype firstCount = wordCount(first, firstOpened);
+    qsizetype secondCount = wordCount(second, secondOpened);
+    if ((firstOpened < 0 || secondOpened < 0) && first.size() == second.size())
         firstCount = secondCount = std::max(firstCount, secondCount);
     first.resize(firstCount);
     second.resize(secondCount);
@@ -148,18 +154,10 @@ void TForm2::Button1Click()
     if (missing)
         return;
 
-    QStringList firstWords = Platform::memoLines(ui->memo1);
-    QStringList secondWords = Platform::memoLines(ui->Memo2);
-    // Words unchanged since the opening are saved as they were read, so that a dictionary
-    // opened and saved comes back as it was: an empty last word looks like an Enter after
-    // the last word, and a box without words like one with an empty word.
-    if (wordsAsOpened()) {
-        firstWords.resize(m_openedWords[0]);
-        secondWords.resize(m_openedWords[1]);
-    } else {
-        std::tie(firstWords, secondWords) =
-            typedWords(std::move(firstWords), std::move(secondWords));
-    }
+    // A dictionary opened and saved comes back as it was.
+    const auto [firstWords, secondWords] =
+        wordsToSave(Platform::memoLines(ui->memo1), wordsAsOpened(ui->memo1, 0),
+                    Platform::memoLines(ui->Memo2), wordsAsOpened(ui->Memo2, 1));
     // Text that the file would not give back as typed is refused before anything is
     // written. The name is a file name, not file content, and may hold any character.
     const std::optional<SaveRules::Offence> offence =
@@ -183,14 +181,13 @@ void TForm2::Button1Click()
                           QStringLiteral(" byl úspěšně uložen."));
 }
 
-// Both boxes hold the words of the last opening, unchanged.
-bool TForm2::wordsAsOpened() const
+// How many words the box was opened with, while it holds them unchanged; else -1.
+qsizetype TForm2::wordsAsOpened(const QPlainTextEdit *memo, int box) const
 {
-    const auto unchanged = [](const QPlainTextEdit *memo, qsizetype opened) {
-        return opened >= 0 && !memo->document()->isModified() &&
-               memo->document()->blockCount() == std::max<qsizetype>(opened, 1);
-    };
-    return unchanged(ui->memo1, m_openedWords[0]) && unchanged(ui->Memo2, m_openedWords[1]);
+    const qsizetype opened = m_openedWords[box];
+    const bool unchanged = opened >= 0 && !memo->document()->isModified() &&
+                           memo->document()->blockCount() == std::max<qsizetype>(opened, 1);
+    return unchanged ? opened : -1;
 }
 
 // Cancel ("Zrušit"): the fields keep their contents until the next OK clears them.

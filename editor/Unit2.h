@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QPlainTextEdit;
+
 namespace Editor {
 
 namespace Ui {
@@ -33,7 +35,7 @@ public:
 private:
     void Button1Click();
     void Button2Click();
-    bool wordsAsOpened() const;
+    qsizetype wordsAsOpened(const QPlainTextEdit *memo, int box) const;
 
     std::unique_ptr<Ui::TForm2> ui;
     // How many words each box was filled with by the last opening; -1 for boxes cleared.

@@ -1095,11 +1095,18 @@ void TestEditor::editingKeepsListsEqual_data()
     QTest::addRow("word typed into a dictionary without words")
         << QByteArray("A\r\n---\r\nB\r\n---\r\n") << "memo1" << true << "pes"
         << QByteArray("A\r\npes\r\n---\r\nB\r\n\r\n---\r\n");
+    const QByteArray lastPairEmpty("A\r\na\r\n\r\n---\r\nB\r\nb\r\n\r\n---\r\n");
+    QTest::addRow("letter typed before an empty last pair")
+        << lastPairEmpty << "memo1" << false << "!"
+        << QByteArray("A\r\na!\r\n\r\n---\r\nB\r\nb\r\n\r\n---\r\n");
+    QTest::addRow("word added to the other box")
+        << lastEmpty << "memo1" << true << "\nrat"
+        << QByteArray("A\r\ncat\r\nmouse\r\nrat\r\n---\r\nB\r\ndog\r\n\r\n---\r\n");
 }
 
 // Typing into an opened dictionary: the lists that the boxes show with as many lines are
 // saved with as many words, an empty last word included; an Enter after the last word of
-// both boxes is no pair.
+// both boxes is no pair; a box left as it was opened saves the words it was read with.
 void TestEditor::editingKeepsListsEqual()
 {
     QFETCH(QByteArray, bytes);
