@@ -264,6 +264,15 @@ class Drill:
         self.failures.append(message)
         print("FAIL  " + message)
 
+    def open_drill(self):
+        """Loads the dictionary that the selection window names and opens the drill."""
+        self.tab_to("Nahrát slovník")
+        self.key(0x20)
+        self.listener.wait_until(lambda: self.focused_name() != "Nahrát slovník", "the load")
+        self.tab_to("Spustit zkoušení")
+        self.key(0x20)
+        self.listener.wait_until(lambda: self.focused_name() == "Ukončit", "the drill window")
+
     def start(self, what):
         since = self.press("START", what)
         self.check(since, "Slovo: " + self.shown_word(), what)
@@ -320,12 +329,7 @@ def run(trainer, announcements, folder):
         drill = Drill(Atspi, listener, application())
         listener.wait_until(lambda: drill.focused_name() == "Název:", "the selection window")
 
-        drill.tab_to("Nahrát slovník")
-        drill.key(0x20)
-        listener.wait_until(lambda: drill.focused_name() != "Nahrát slovník", "the load")
-        drill.tab_to("Spustit zkoušení")
-        drill.key(0x20)
-        listener.wait_until(lambda: drill.focused_name() == "Ukončit", "the drill window")
+        drill.open_drill()
 
         lesson = translations(LESSON)
         drill.start("START")
@@ -341,12 +345,7 @@ def run(trainer, announcements, folder):
         listener.wait_until(lambda: drill.focused_name() not in (None, "Ukončit"),
                             "the selection window")
         Atspi.EditableText.set_text_contents(drill.showing("text", "Název:"), "taxi")
-        drill.tab_to("Nahrát slovník")
-        drill.key(0x20)
-        listener.wait_until(lambda: drill.focused_name() != "Nahrát slovník", "the load")
-        drill.tab_to("Spustit zkoušení")
-        drill.key(0x20)
-        listener.wait_until(lambda: drill.focused_name() == "Ukončit", "the drill window")
+        drill.open_drill()
         same = translations(SAME)
         drill.start("START on taxi")
         for round in (1, 2):
