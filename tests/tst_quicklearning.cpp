@@ -33,6 +33,7 @@ private slots:
     void longShownWordStaysInItsRoom();
     void tellsAScreenReader();
     void tellsTheLastVerdictBeforeExhaustion();
+    void nothingToldIsLeftBehind();
     void newestCorrectionInView();
 
 private:
@@ -325,6 +326,53 @@ void QuickLearningTest::tellsTheLastVerdictBeforeExhaustion()
     QCOMPARE(announcements.texts(), expected);
     QVERIFY(!trainer.ok()->isEnabled());
     QCOMPARE(trainer.form2.focusWidget(), trainer.answer());
+}
+
+// What is told never stays where it would be read out of date: at most the control with the
+// focus holds it, as its description (where Qt has no announcements), and only the latest.
+void QuickLearningTest::nothingToldIsLeftBehind()
+{
+    TrainerWindows trainer;
+    trainer.form2.setChooser(sequence({0, 0, 1, 1})); // pes, then cat
+    trainer.loadDictionary("lekce1");
+    trainer.start()->click();
+    QVERIFY(QTest::qWaitForWindowActive(&trainer.form2));
+    QWidget &window = trainer.form2;
+    // The descriptions that are not `told` at the control with the focus.
+    const auto stale = [&](const QString &told) {
+        QStringList found;
+        QWidgetList widgets = window.findChildren<QWidget *>();
+        widgets.append(&window);
+        for (const QWidget *widget : std::as_const(widgets)) {
+            const QString description = widget->accessibleDescription();
+            if (!description.isEmpty() && (widget != window.focusWidget() || description != told))
+                found.append(widget->objectName() + u": "_s + description);
+        }
+        return found;
+    };
+    // Tabs to the button, with nothing told along the way, and presses it.
+    const auto press = [&](QPushButton *button) {
+        QStringList found;
+        for (int tabs = 0; window.focusWidget() != button && tabs < 10; ++tabs) {
+            QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+            found += stale(QString());
+        }
+        QTest::keyClick(button, Qt::Key_Space);
+        return found;
+    };
+
+    trainer.startDrill()->setFocus();
+    QCOMPARE(press(trainer.startDrill()), QStringList());
+    QCOMPARE(stale(u"Slovo: pes"_s), QStringList());
+    trainer.answer()->setText(u"dog"_s);
+    QCOMPARE(press(trainer.ok()), QStringList());
+    QCOMPARE(window.focusWidget(), trainer.answer());
+    QCOMPARE(stale(u"Správně. Slovo: cat"_s), QStringList());
+    QCOMPARE(press(trainer.stop()), QStringList());
+    QCOMPARE(stale(u"Zkoušení zastaveno"_s), QStringList());
+    QCOMPARE(press(trainer.startDrill()), QStringList());
+    QCOMPARE(window.focusWidget(), trainer.answer());
+    QCOMPARE(stale(u"Slovo: cat"_s), QStringList());
 }
 
 // Once the wrong-answer list holds more than it shows, each answer brings its newest
