@@ -89,6 +89,8 @@ TForm2::TForm2(QWidget *parent)
 {
     ui->setupUi(this);
     Platform::setupFixedWindow(this, Platform::TitleButtons::None);
+    Platform::setupWordBox(ui->memo1);
+    Platform::setupWordBox(ui->Memo2);
     connect(ui->Button1, &QPushButton::clicked, this,
             Platform::guarded(this, &TForm2::Button1Click));
     connect(ui->Button2, &QPushButton::clicked, this,

@@ -1,5 +1,7 @@
 #include "platform/memo.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -26,7 +28,34 @@ void ensureRoomFor(const QString &text)
         throw std::bad_alloc();
     std::free(room);
 }
+
+// Hands the box Shift+Enter as Enter.
+class EnterStartsLine : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            !(key->modifiers() & Qt::ShiftModifier))
+            return false;
+        QKeyEvent enter(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ShiftModifier,
+                        key->text(), key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(watched, &enter);
+        return true;
+    }
+};
 } // namespace
+
+void setupWordBox(QPlainTextEdit *memo)
+{
+    memo->installEventFilter(new EnterStartsLine(memo));
+}
 
 QStringList memoLines(const QPlainTextEdit *memo)
 {

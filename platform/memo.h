@@ -7,6 +7,11 @@ class QPlainTextEdit;
 
 namespace Platform {
 
+// Makes `memo` a word box: Shift+Enter starts a new line as Enter does. The box would put a
+// line separator into the line instead, which looks like a new line but is none, and which
+// no dictionary can hold.
+void setupWordBox(QPlainTextEdit *memo);
+
 // Every line of a word box, in one pass: the lines as typed (text blocks), not as wrapped
 // on screen, with every character, no-break spaces included.
 QStringList memoLines(const QPlainTextEdit *memo);

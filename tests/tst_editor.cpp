@@ -242,6 +242,16 @@ void TestEditor::wordBoxes()
     QCOMPARE(Platform::memoLines(editor.firstWords()), QStringList{longWord});
     QVERIFY(editor.firstWords()->document()->firstBlock().layout()->lineCount() > 1);
 
+    // Shift+Enter starts a new line as Enter does, in either box.
+    for (QPlainTextEdit *memo : {editor.firstWords(), editor.secondWords()}) {
+        memo->clear();
+        type(memo, QStringLiteral("pes"));
+        QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(memo, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+        type(memo, QStringLiteral("kočka"));
+        QCOMPARE(Platform::memoLines(memo), (QStringList{"pes", "", "kočka"}));
+    }
+
     // The tab order runs through the fields, the boxes and the buttons.
     const QList<QWidget *> editingOrder = {
         editor.name(),        editor.firstLanguage(), editor.secondLanguage(), editor.firstWords(),
