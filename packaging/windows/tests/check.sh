@@ -41,7 +41,8 @@ cleanup() {
     for prefix in "$scratch"/prefix-*; do
         [ -d "$prefix" ] && WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
     done
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null
+    # An X server that has ended already must not stop the clean-up (set -e holds here).
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$scratch"
     exit "$status"
 }
