@@ -447,6 +447,14 @@ void ConvertTest::intoDictionary_data()
         << QStringList() << dictionary(u"cs"_s, u"en"_s, {u"kůň|horse"_s});
     QTest::addRow("CSV, gzip, Windows-1250: read twice")
         << u"in.csv"_s << gzip(CodePage::encode(pets)) << QStringList() << petsDefault;
+    QStringList manyEntries, manyPairs;
+    for (int k = 0; k < 500; ++k) {
+        manyEntries.append(pair(u"pes %1"_s.arg(k), u"dog"_s));
+        manyPairs.append(u"pes %1|dog"_s.arg(k));
+    }
+    QTest::addRow("KVTML, gzip, more than a piece")
+        << u"in.kvtml"_s << gzip(kvtml({u"cs"_s, u"en"_s}, manyEntries)) << QStringList()
+        << dictionary(u"cs"_s, u"en"_s, manyPairs);
     QTest::addRow("--from for another extension")
         << u"in.dat"_s << utf8(pets) << QStringList{u"--from=csv"_s} << petsDefault;
 }
