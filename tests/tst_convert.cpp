@@ -546,6 +546,16 @@ void ConvertTest::refusals_data()
         << u"in.vcb"_s << control << u"out.kvtml"_s
         << u"Znak U+0001 na řádku 1 druhého seznamu slov nelze zapsat do souboru KVTML"_s
         << QStringList();
+    // A sequence cut off at the end of the file is no character: it is not left out.
+    QTest::addRow("UTF-8 cut off at the end")
+        << u"in.csv"_s << QByteArray("\xef\xbb\xbfpes;dog\r\nx;y\xc5") << u"out.vcb"_s
+        << u"Znak „\ufffd“ (U+FFFD) na řádku 2 ve sloupci 2 nelze uložit v kódování Windows-1250"_s
+        << petsLeft;
+    QTest::addRow("UTF-16 with an odd byte at the end")
+        << u"in.csv"_s << utf16(u"pes;dog\r\nx;y"_s, QStringConverter::Utf16LE) + 'z'
+        << u"out.vcb"_s
+        << u"Znak „\ufffd“ (U+FFFD) na řádku 2 ve sloupci 2 nelze uložit v kódování Windows-1250"_s
+        << petsLeft;
 }
 
 void ConvertTest::refusals()
