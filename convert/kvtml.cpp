@@ -13,6 +13,32 @@ QString withoutFullStop(QString text)
         text.chop(1);
     return text;
 }
+
+// The text of the element just begun, as readElementText() gives it, except that an entity
+// the document does not declare is an error: Qt reports it as a reference without text,
+// which would leave it out of the word unseen.
+QString elementText(QXmlStreamReader &xml)
+{
+    QString text;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::Characters:
+            text += xml.text();
+            break;
+        case QXmlStreamReader::EntityReference:
+            xml.raiseError(QStringLiteral("Entity '%1' not declared.").arg(xml.name()));
+            return text;
+        case QXmlStreamReader::StartElement:
+            xml.skipCurrentElement();
+            break;
+        case QXmlStreamReader::EndElement:
+            return text;
+        default:
+            break;
+        }
+    }
+    return text;
+}
 } // namespace
 
 Reader::Reader(QIODevice *device, int firstIdentifier, int secondIdentifier)
@@ -67,10 +93,10 @@ void Reader::readIdentifiers(QList<QPair<QString, QString>> &identifiers)
         bool hasName = false;
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == u"name") {
-                name = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+                name = elementText(m_xml);
                 hasName = true;
             } else if (m_xml.name() == u"locale") {
-                locale = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+                locale = elementText(m_xml);
             } else {
                 m_xml.skipCurrentElement();
             }
@@ -90,7 +116,7 @@ QString Reader::readTranslationText(qsizetype &line)
     while (m_xml.readNextStartElement()) {
         if (m_xml.name() == u"text" && !found) {
             line = m_xml.lineNumber();
-            text = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+            text = elementText(m_xml);
             found = true;
         } else {
             m_xml.skipCurrentElement();

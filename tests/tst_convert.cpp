@@ -691,6 +691,12 @@ void ConvertTest::errors_data()
                              << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
                              << u"memorka-convert: in.kvtml: Soubor není ve formátu KVTML 2 "
                                 "(kořen <kvtml version=\"2.0\">)."_s;
+    // An entity the document does not declare would otherwise be left out of the word.
+    QTest::addRow("KVTML: an entity that is not declared")
+        << u"in.kvtml"_s << kvtml({u"cs"_s, u"en"_s}, {pair(u"a&nbsp;b"_s, u"x"_s)})
+        << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: in.kvtml: Chybný soubor KVTML na řádku 9: Entity 'nbsp' not "
+           "declared."_s;
     QTest::addRow("KVTML with one language")
         << u"in.kvtml"_s << kvtml({u"cs"_s}, {translation(0, u"a"_s)})
         << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
