@@ -39,6 +39,24 @@ QString elementText(QXmlStreamReader &xml)
     }
     return text;
 }
+
+// An element of text. XML readers take a CR in text for a line end and give it back as LF:
+// each one is written as a character reference.
+void writeTextElement(QXmlStreamWriter &xml, const QString &name, const QString &text)
+{
+    if (!text.contains(u'\r')) {
+        xml.writeTextElement(name, text);
+        return;
+    }
+    xml.writeStartElement(name);
+    const QStringList pieces = text.split(u'\r');
+    for (qsizetype k = 0; k < pieces.size(); ++k) {
+        if (k > 0)
+            xml.writeEntityReference(QStringLiteral("#13"));
+        xml.writeCharacters(pieces.at(k));
+    }
+    xml.writeEndElement();
+}
 } // namespace
 
 Reader::Reader(QIODevice *device, int firstIdentifier, int secondIdentifier)
@@ -202,16 +220,16 @@ void Writer::begin(const QString &title, const QString &firstLanguage,
     m_xml.writeAttribute(QStringLiteral("version"), QStringLiteral("2.0"));
     m_xml.writeStartElement(QStringLiteral("information"));
     m_xml.writeTextElement(QStringLiteral("generator"), QStringLiteral("memorka-convert"));
-    m_xml.writeTextElement(QStringLiteral("title"), title);
+    writeTextElement(m_xml, QStringLiteral("title"), title);
     m_xml.writeEndElement();
     m_xml.writeStartElement(QStringLiteral("identifiers"));
     const QString languages[] = {firstLanguage, secondLanguage};
     for (int id = 0; id < 2; ++id) {
         m_xml.writeStartElement(QStringLiteral("identifier"));
         m_xml.writeAttribute(QStringLiteral("id"), QString::number(id));
-        m_xml.writeTextElement(QStringLiteral("name"), languages[id]);
+        writeTextElement(m_xml, QStringLiteral("name"), languages[id]);
         // KWordQuiz's own files give the name as the locale too.
-        m_xml.writeTextElement(QStringLiteral("locale"), languages[id]);
+        writeTextElement(m_xml, QStringLiteral("locale"), languages[id]);
         m_xml.writeEndElement();
     }
     m_xml.writeEndElement();
@@ -226,7 +244,7 @@ void Writer::add(const QString &first, const QString &second)
     for (int id = 0; id < 2; ++id) {
         m_xml.writeStartElement(QStringLiteral("translation"));
         m_xml.writeAttribute(QStringLiteral("id"), QString::number(id));
-        m_xml.writeTextElement(QStringLiteral("text"), *words[id]);
+        writeTextElement(m_xml, QStringLiteral("text"), *words[id]);
         m_xml.writeEndElement();
     }
     m_xml.writeEndElement();
@@ -238,7 +256,7 @@ void Writer::end()
     // Parley shows only the entries that a lesson holds.
     m_xml.writeStartElement(QStringLiteral("lessons"));
     m_xml.writeStartElement(QStringLiteral("container"));
-    m_xml.writeTextElement(QStringLiteral("name"), m_title);
+    writeTextElement(m_xml, QStringLiteral("name"), m_title);
     m_xml.writeTextElement(QStringLiteral("inpractice"), QStringLiteral("true"));
     for (qsizetype id = 0; id < m_entries; ++id) {
         m_xml.writeEmptyElement(QStringLiteral("entry"));

@@ -43,6 +43,8 @@ private slots:
     void errors();
     void roundTrips_data();
     void roundTrips();
+    void throughKvtmlAndBack_data();
+    void throughKvtmlAndBack();
     void forceReplacesOnlyWithACompleteFile();
     void helpNamesOptionsAndExitCodes();
 };
@@ -797,6 +799,33 @@ void ConvertTest::roundTrips()
         QCOMPARE(folder.readDictionary(u"back"_s), original);
         QFile::remove(u"slovnik/back.vcb"_s);
     }
+}
+
+void ConvertTest::throughKvtmlAndBack_data()
+{
+    QTest::addColumn<QString>("rows"); // the CSV's rows after its header row
+
+    QTest::addRow("CR alone") << u"\"a\rb\";x\r\n"_s;
+    QTest::addRow("CR LF") << u"\"a\r\nb\";x\r\n"_s;
+    QTest::addRow("LF and tab") << u"\"a\nb\";\"\tx\"\r\n"_s;
+    QTest::addRow("spaces at either end") << u" a ;  \r\n"_s;
+}
+
+// What a CSV can hold and XML can too comes back from KVTML unchanged.
+void ConvertTest::throughKvtmlAndBack()
+{
+    QFETCH(QString, rows);
+
+    const WorkFolder folder;
+    const QByteArray csv = "\xef\xbb\xbf" + utf8(u"cs;\"e\rn\"\r\n"_s + rows);
+    writeFile(u"in.csv"_s, csv);
+    const Conversion out = convert({u"--header"_s, u"in.csv"_s, u"d.kvtml"_s});
+    QCOMPARE(out.errors, QString());
+    QCOMPARE(out.code, int(Convert::Converted));
+    const Conversion back = convert({u"d.kvtml"_s, u"back.csv"_s});
+    QCOMPARE(back.errors, QString());
+    QCOMPARE(back.code, int(Convert::Converted));
+    QCOMPARE(readFile(u"back.csv"_s), csv);
 }
 
 void ConvertTest::forceReplacesOnlyWithACompleteFile()
