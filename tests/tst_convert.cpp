@@ -558,6 +558,10 @@ void ConvertTest::refusals_data()
         << u"out.vcb"_s
         << u"Znak „\ufffd“ (U+FFFD) na řádku 2 ve sloupci 2 nelze uložit v kódování Windows-1250"_s
         << petsLeft;
+    QTest::addRow("a lone surrogate out to CSV")
+        << u"in.csv"_s << QByteArray("\xff\xfep\0;\0d\0\r\0\n\0x\0;\0\0\xd8y\0\r\0\n\0", 24)
+        << u"out.csv"_s << u"Znak U+D800 na řádku 2 ve sloupci 2 nelze zapsat v kódování UTF-8"_s
+        << QStringList();
 }
 
 void ConvertTest::refusals()
