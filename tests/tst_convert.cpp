@@ -457,6 +457,9 @@ void ConvertTest::intoDictionary_data()
     QTest::addRow("KVTML, gzip, more than a piece")
         << u"in.kvtml"_s << gzip(kvtml({u"cs"_s, u"en"_s}, manyEntries)) << QStringList()
         << dictionary(u"cs"_s, u"en"_s, manyPairs);
+    QTest::addRow("a quote inside the first line's unquoted field")
+        << u"in.csv"_s << utf8(u"5\" disk;x\r\nb;c\r\n"_s) << QStringList()
+        << dictionary(firstDefault, secondDefault, {u"5\" disk|x"_s, u"b|c"_s});
     QTest::addRow("--from for another extension")
         << u"in.dat"_s << utf8(pets) << QStringList{u"--from=csv"_s} << petsDefault;
 }
@@ -675,6 +678,9 @@ void ConvertTest::errors_data()
     QTest::addRow("a quote never closed")
         << u"in.csv"_s << QByteArray("a;b\r\n\"c;d\r\n") << in << 3
         << u"memorka-convert: in.csv: Chybné CSV: uvozovky otevřené na řádku 2 se neuzavírají."_s;
+    QTest::addRow("a quote on the first line never closed")
+        << u"in.csv"_s << QByteArray("\"pes;dog\r\nkocka;cat\r\n") << in << 3
+        << u"memorka-convert: in.csv: Chybné CSV: uvozovky otevřené na řádku 1 se neuzavírají."_s;
     QTest::addRow("malformed XML")
         << u"in.kvtml"_s
         << QByteArray("<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\">\n<identifiers>\n"
