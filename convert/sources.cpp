@@ -7,10 +7,13 @@
 #include "convert/anki.h"
 #include "convert/convertertexts.h"
 #include "convert/csv.h"
+#include "convert/gzipdevice.h"
 #include "convert/kvtml.h"
 #include "convert/textinput.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace Convert {
 
@@ -22,13 +25,15 @@ QString PairSource::languagePlace(bool second) const
 namespace {
 
 // A dictionary read by two readers at once, one in each block, so that the pairs come in
-// step without either block in memory.
+// step without either block in memory. A compressed one is read from an uncompressed copy
+// in a temporary file.
 class DictionarySource : public PairSource
 {
 public:
     explicit DictionarySource(const QString &path)
-        : m_firstReader(checkedPath(path))
-        , m_secondReader(path)
+        : m_path(uncompressed(path, m_copy))
+        , m_firstReader(checkedPath(m_path))
+        , m_secondReader(m_path)
     {
         m_first = m_firstReader.readLine();
         m_secondReader.readLine();
@@ -66,6 +71,31 @@ public:
     }
 
 private:
+    static QString uncompressed(const QString &path, std::unique_ptr<QTemporaryFile> &copy)
+    {
+        // Anything but a regular file is left to the readers, which refuse it.
+        if (!QFileInfo(path).isFile())
+            return path;
+        {
+            QFile file(path);
+            char magic[2];
+            if (!file.open(QIODevice::ReadOnly) || file.peek(magic, 2) != 2 ||
+                !GzipDevice::hasGzipMagic(QByteArrayView(magic, 2)))
+                return path;
+        }
+        const std::unique_ptr<QIODevice> input = openInput(path);
+        copy = std::make_unique<QTemporaryFile>();
+        if (!copy->open())
+            throw AppError(copy->errorString());
+        QByteArray buffer;
+        while (readSome(*input, buffer) > 0)
+            if (copy->write(buffer) != buffer.size())
+                throw AppError(copy->errorString());
+        if (!copy->flush())
+            throw AppError(copy->errorString());
+        return copy->fileName();
+    }
+
     static const QString &checkedPath(const QString &path)
     {
         const QFileInfo info(path);
@@ -83,6 +113,8 @@ private:
         return word != terminatorLine;
     }
 
+    std::unique_ptr<QTemporaryFile> m_copy;
+    QString m_path;
     DictionaryReader m_firstReader;
     DictionaryReader m_secondReader;
     QString m_first, m_second;

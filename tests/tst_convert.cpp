@@ -457,6 +457,9 @@ void ConvertTest::intoDictionary_data()
     QTest::addRow("KVTML, gzip, more than a piece")
         << u"in.kvtml"_s << gzip(kvtml({u"cs"_s, u"en"_s}, manyEntries)) << QStringList()
         << dictionary(u"cs"_s, u"en"_s, manyPairs);
+    const QStringList czech = dictionary(u"Česky"_s, u"Anglicky"_s, {u"kůň|horse"_s, u"|"_s});
+    QTest::addRow("dictionary, gzip")
+        << u"in.vcb"_s << gzip(dictionaryBytes(czech)) << QStringList() << czech;
     QTest::addRow("a quote inside the first line's unquoted field")
         << u"in.csv"_s << utf8(u"5\" disk;x\r\nb;c\r\n"_s) << QStringList()
         << dictionary(firstDefault, secondDefault, {u"5\" disk|x"_s, u"b|c"_s});
