@@ -172,6 +172,11 @@ bool Reader::next(QString &first, QString &second)
         }
         if (m_xml.hasError())
             fail();
+        // One language asked for on both sides, as a CSV column may be.
+        if (m_firstId == m_secondId) {
+            second = first;
+            m_lines[1] = m_lines[0];
+        }
         return true;
     }
     if (m_xml.hasError())

@@ -441,6 +441,9 @@ void ConvertTest::intoDictionary_data()
                   u"<translation id=\"2\"><pronunciation>d</pronunciation><text>dog</text>"
                   "</translation>"_s})
         << QStringList{u"--columns=3,1"_s} << dictionary(u"en"_s, u"cs"_s, {u"dog|pes"_s});
+    QTest::addRow("KVTML: --columns names one language twice")
+        << u"in.kvtml"_s << kvtml({u"cs"_s, u"en"_s}, {pair(u"pes"_s, u"dog"_s)})
+        << QStringList{u"--columns=2,2"_s} << dictionary(u"en"_s, u"en"_s, {u"dog|dog"_s});
     QTest::addRow("KVTML, gzip") << u"in.kvtml"_s
                                  << gzip(kvtml({u"cs"_s, u"en"_s}, {pair(u"kůň"_s, u"horse"_s)}))
                                  << QStringList() << dictionary(u"cs"_s, u"en"_s, {u"kůň|horse"_s});
