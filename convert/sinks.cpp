@@ -129,6 +129,8 @@ public:
     // Half of a surrogate pair has no UTF-8: it would be written as "?".
     std::optional<qsizetype> offenceAt(QStringView text, bool) const override
     {
+        if (text.isValidUtf16())
+            return std::nullopt;
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
                 ++i;
