@@ -65,7 +65,19 @@ Reader::Reader(QIODevice *device, int firstIdentifier, int secondIdentifier)
     , m_firstIdentifier(firstIdentifier)
     , m_secondIdentifier(secondIdentifier)
 {
-    if (!m_xml.readNextStartElement()) {
+    // Up to the root. External entities are never read, and Qt gives their references as
+    // nothing at all: a document that declares one is refused rather than read short.
+    while (!m_xml.atEnd() && m_xml.readNext() != QXmlStreamReader::StartElement) {
+        if (m_xml.tokenType() != QXmlStreamReader::DTD)
+            continue;
+        for (const QXmlStreamEntityDeclaration &entity : m_xml.entityDeclarations())
+            if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty()) {
+                m_xml.raiseError(
+                    QStringLiteral("External entity '%1' is not read.").arg(entity.name()));
+                break;
+            }
+    }
+    if (!m_xml.isStartElement()) {
         if (m_xml.hasError())
             fail();
         fail(ConvertTexts::notKvtml2());

@@ -715,6 +715,15 @@ void ConvertTest::errors_data()
         << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
         << u"memorka-convert: in.kvtml: Chybný soubor KVTML na řádku 9: Entity 'nbsp' not "
            "declared."_s;
+    QTest::addRow("KVTML: an external entity")
+        << u"in.kvtml"_s
+        << kvtml({u"cs"_s, u"en"_s}, {pair(u"a&x;b"_s, u"x"_s)})
+               .replace("\"http://edu.kde.org/kvtml/kvtml2.dtd\">",
+                        "\"http://edu.kde.org/kvtml/kvtml2.dtd\" [\n"
+                        "<!ENTITY x SYSTEM \"x.txt\">\n]>")
+        << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: in.kvtml: Chybný soubor KVTML na řádku 4: External entity 'x' is "
+           "not read."_s;
     QTest::addRow("KVTML with one language")
         << u"in.kvtml"_s << kvtml({u"cs"_s}, {translation(0, u"a"_s)})
         << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
