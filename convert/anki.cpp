@@ -35,17 +35,22 @@ bool breaksText(QStringView name)
     return breaking.contains(name.toString().toLower());
 }
 
+// Each of these goes through a field once: a field may be a million characters long.
 QString withoutSounds(const QString &field, bool *removed)
 {
-    QString text = field;
+    QString text;
     qsizetype from = 0;
-    while ((from = text.indexOf(QLatin1String("[sound:"), from)) >= 0) {
-        const qsizetype end = text.indexOf(u']', from);
+    for (qsizetype at; (at = field.indexOf(QLatin1String("[sound:"), from)) >= 0;) {
+        const qsizetype end = field.indexOf(u']', at);
         if (end < 0)
             break;
-        text.remove(from, end - from + 1);
+        text += QStringView(field).mid(from, at - from);
+        from = end + 1;
         *removed = true;
     }
+    if (from == 0)
+        return field;
+    text += QStringView(field).mid(from);
     return text;
 }
 
@@ -53,11 +58,17 @@ QString withoutTags(QStringView text)
 {
     QString out;
     out.reserve(text.size());
+    qsizetype close = -1; // the next '>' from the last one looked for; text.size() for none
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar character = text[i];
         const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
         const bool tag = character == u'<' && (next.isLetter() || next == u'/' || next == u'!');
-        const qsizetype end = tag ? text.indexOf(u'>', i) : -1;
+        if (tag && close < i) {
+            close = text.indexOf(u'>', i);
+            if (close < 0)
+                close = text.size();
+        }
+        const qsizetype end = tag && close < text.size() ? close : -1;
         if (end < 0) {
             out += character;
             continue;
@@ -153,8 +164,10 @@ QString decodeEntities(QStringView text)
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype end = text[i] == u'&' ? text.indexOf(u';', i) : -1;
-        if (end < 0 || end - i > 12) {
+        // An entity is short: only so far is its ';' looked for.
+        const qsizetype semicolon = text[i] == u'&' ? text.mid(i, 13).indexOf(u';') : -1;
+        const qsizetype end = semicolon < 0 ? -1 : i + semicolon;
+        if (end < 0) {
             out += text[i];
             continue;
         }

@@ -164,6 +164,11 @@ inline QString notForXml(const QString &codePoint, const QString &place)
     return QStringLiteral("Znak %1 %2 nelze zapsat do souboru KVTML").arg(codePoint, place);
 }
 
+inline QString notForUtf8(const QString &codePoint, const QString &place)
+{
+    return QStringLiteral("Znak %1 %2 nelze zapsat v kódování UTF-8").arg(codePoint, place);
+}
+
 inline QString refusedPairs(qsizetype count)
 {
     return QStringLiteral("Nic nebylo zapsáno: dvojic se slovy, která výstup nemůže uložit: %1 "

@@ -141,36 +141,61 @@ bool Parser::take(Record &record)
     return true;
 }
 
-qsizetype firstRecordEnd(QStringView text)
+namespace {
+constexpr char16_t separatorCandidates[] = {u';', u'\t', u','};
+
+int candidateIndex(QChar character)
 {
-    bool inQuotes = false;
+    for (int i = 0; i < 3; ++i)
+        if (character == separatorCandidates[i])
+            return i;
+    return -1;
+}
+} // namespace
+
+qsizetype FirstRecord::feed(QStringView text)
+{
+    if (m_end >= 0)
+        return m_end;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar character = text[i];
-        if (character == u'"')
-            inQuotes = !inQuotes; // "" inside quotes toggles twice
-        else if (!inQuotes && (character == u'\n' || character == u'\r'))
-            return i;
+        if (m_state == State::Quoted) {
+            if (character == u'"')
+                m_state = State::QuoteInQuoted;
+            continue;
+        }
+        if (character == u'\r' || character == u'\n') {
+            m_end = m_length + i;
+            return m_end;
+        }
+        if (const int candidate = candidateIndex(character); candidate >= 0) {
+            ++m_counts[candidate];
+            m_state = State::FieldStart;
+        } else if (character == u'"' &&
+                   (m_state == State::FieldStart || m_state == State::QuoteInQuoted)) {
+            m_state = State::Quoted; // "" in a quoted field stays in it
+        } else {
+            m_state = State::Unquoted;
+        }
     }
+    m_length += text.size();
     return -1;
+}
+
+QChar FirstRecord::separator() const
+{
+    int best = 0;
+    for (int i = 1; i < 3; ++i)
+        if (m_counts[i] > m_counts[best])
+            best = i;
+    return m_counts[best] > 0 ? QChar(separatorCandidates[best]) : QChar();
 }
 
 QChar detectSeparator(QStringView firstRecord)
 {
-    static constexpr char16_t candidates[] = {u';', u'\t', u','};
-    int counts[3] = {};
-    bool inQuotes = false;
-    for (const QChar character : firstRecord) {
-        if (character == u'"')
-            inQuotes = !inQuotes;
-        else if (!inQuotes)
-            for (int i = 0; i < 3; ++i)
-                counts[i] += character == candidates[i];
-    }
-    int best = 0;
-    for (int i = 1; i < 3; ++i)
-        if (counts[i] > counts[best])
-            best = i;
-    return counts[best] > 0 ? QChar(candidates[best]) : QChar();
+    FirstRecord record;
+    record.feed(firstRecord);
+    return record.separator();
 }
 
 qsizetype lineOf(QStringView field, qsizetype position, qsizetype fieldLine)

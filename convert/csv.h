@@ -58,9 +58,28 @@ private:
     std::deque<Record> m_ready;
 };
 
-// Where the first record of the text ends (the index of its line end), or -1 when the
-// text holds no line end outside quotes.
-qsizetype firstRecordEnd(QStringView text);
+// The first record of a file, looked at before its separator is known, a piece of text at
+// a time. As the parser has it, a quote opens a quoted field only where a field begins: at
+// the start of the record or after one of ";", tab and ",".
+class FirstRecord
+{
+public:
+    // Looks at the next piece; the index of the record's line end in all the text given so
+    // far, or -1 while it has not come.
+    qsizetype feed(QStringView text);
+    // The one of ";", tab and "," that stands most often outside quotes (on a tie in that
+    // order), or a null QChar when none does.
+    QChar separator() const;
+    // The text so far ends inside a quoted field.
+    bool inQuotes() const { return m_state == State::Quoted; }
+
+private:
+    enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
+    State m_state = State::FieldStart;
+    int m_counts[3] = {};
+    qsizetype m_length = 0;
+    qsizetype m_end = -1;
+};
 
 // The separator of a file from its first record: the one of ";", tab and "," that stands
 // most often outside quotes (on a tie in that order), or a null QChar when none does.

@@ -50,6 +50,9 @@ qint64 GzipDevice::readData(char *data, qint64 maxSize)
 {
     if (m_failed)
         return -1;
+    // QIODevice asks for nothing at times; inflate() would take that for a stuck stream.
+    if (maxSize <= 0)
+        return 0;
     z_stream &z = m_stream->z;
     qint64 produced = 0;
     while (produced == 0 && !m_ended) {

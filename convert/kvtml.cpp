@@ -13,6 +13,50 @@ QString withoutFullStop(QString text)
         text.chop(1);
     return text;
 }
+
+// The text of the element just begun, as readElementText() gives it, except that an entity
+// the document does not declare is an error: Qt reports it as a reference without text,
+// which would leave it out of the word unseen.
+QString elementText(QXmlStreamReader &xml)
+{
+    QString text;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::Characters:
+            text += xml.text();
+            break;
+        case QXmlStreamReader::EntityReference:
+            xml.raiseError(QStringLiteral("Entity '%1' not declared.").arg(xml.name()));
+            return text;
+        case QXmlStreamReader::StartElement:
+            xml.skipCurrentElement();
+            break;
+        case QXmlStreamReader::EndElement:
+            return text;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+// An element of text. XML readers take a CR in text for a line end and give it back as LF:
+// each one is written as a character reference.
+void writeTextElement(QXmlStreamWriter &xml, const QString &name, const QString &text)
+{
+    if (!text.contains(u'\r')) {
+        xml.writeTextElement(name, text);
+        return;
+    }
+    xml.writeStartElement(name);
+    const QStringList pieces = text.split(u'\r');
+    for (qsizetype k = 0; k < pieces.size(); ++k) {
+        if (k > 0)
+            xml.writeEntityReference(QStringLiteral("#13"));
+        xml.writeCharacters(pieces.at(k));
+    }
+    xml.writeEndElement();
+}
 } // namespace
 
 Reader::Reader(QIODevice *device, int firstIdentifier, int secondIdentifier)
@@ -21,7 +65,19 @@ Reader::Reader(QIODevice *device, int firstIdentifier, int secondIdentifier)
     , m_firstIdentifier(firstIdentifier)
     , m_secondIdentifier(secondIdentifier)
 {
-    if (!m_xml.readNextStartElement()) {
+    // Up to the root. External entities are never read, and Qt gives their references as
+    // nothing at all: a document that declares one is refused rather than read short.
+    while (!m_xml.atEnd() && m_xml.readNext() != QXmlStreamReader::StartElement) {
+        if (m_xml.tokenType() != QXmlStreamReader::DTD)
+            continue;
+        for (const QXmlStreamEntityDeclaration &entity : m_xml.entityDeclarations())
+            if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty()) {
+                m_xml.raiseError(
+                    QStringLiteral("External entity '%1' is not read.").arg(entity.name()));
+                break;
+            }
+    }
+    if (!m_xml.isStartElement()) {
         if (m_xml.hasError())
             fail();
         fail(ConvertTexts::notKvtml2());
@@ -67,10 +123,10 @@ void Reader::readIdentifiers(QList<QPair<QString, QString>> &identifiers)
         bool hasName = false;
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == u"name") {
-                name = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+                name = elementText(m_xml);
                 hasName = true;
             } else if (m_xml.name() == u"locale") {
-                locale = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+                locale = elementText(m_xml);
             } else {
                 m_xml.skipCurrentElement();
             }
@@ -90,7 +146,7 @@ QString Reader::readTranslationText(qsizetype &line)
     while (m_xml.readNextStartElement()) {
         if (m_xml.name() == u"text" && !found) {
             line = m_xml.lineNumber();
-            text = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+            text = elementText(m_xml);
             found = true;
         } else {
             m_xml.skipCurrentElement();
@@ -128,6 +184,11 @@ bool Reader::next(QString &first, QString &second)
         }
         if (m_xml.hasError())
             fail();
+        // One language asked for on both sides, as a CSV column may be.
+        if (m_firstId == m_secondId) {
+            second = first;
+            m_lines[1] = m_lines[0];
+        }
         return true;
     }
     if (m_xml.hasError())
@@ -176,16 +237,16 @@ void Writer::begin(const QString &title, const QString &firstLanguage,
     m_xml.writeAttribute(QStringLiteral("version"), QStringLiteral("2.0"));
     m_xml.writeStartElement(QStringLiteral("information"));
     m_xml.writeTextElement(QStringLiteral("generator"), QStringLiteral("memorka-convert"));
-    m_xml.writeTextElement(QStringLiteral("title"), title);
+    writeTextElement(m_xml, QStringLiteral("title"), title);
     m_xml.writeEndElement();
     m_xml.writeStartElement(QStringLiteral("identifiers"));
     const QString languages[] = {firstLanguage, secondLanguage};
     for (int id = 0; id < 2; ++id) {
         m_xml.writeStartElement(QStringLiteral("identifier"));
         m_xml.writeAttribute(QStringLiteral("id"), QString::number(id));
-        m_xml.writeTextElement(QStringLiteral("name"), languages[id]);
+        writeTextElement(m_xml, QStringLiteral("name"), languages[id]);
         // KWordQuiz's own files give the name as the locale too.
-        m_xml.writeTextElement(QStringLiteral("locale"), languages[id]);
+        writeTextElement(m_xml, QStringLiteral("locale"), languages[id]);
         m_xml.writeEndElement();
     }
     m_xml.writeEndElement();
@@ -200,7 +261,7 @@ void Writer::add(const QString &first, const QString &second)
     for (int id = 0; id < 2; ++id) {
         m_xml.writeStartElement(QStringLiteral("translation"));
         m_xml.writeAttribute(QStringLiteral("id"), QString::number(id));
-        m_xml.writeTextElement(QStringLiteral("text"), *words[id]);
+        writeTextElement(m_xml, QStringLiteral("text"), *words[id]);
         m_xml.writeEndElement();
     }
     m_xml.writeEndElement();
@@ -212,7 +273,7 @@ void Writer::end()
     // Parley shows only the entries that a lesson holds.
     m_xml.writeStartElement(QStringLiteral("lessons"));
     m_xml.writeStartElement(QStringLiteral("container"));
-    m_xml.writeTextElement(QStringLiteral("name"), m_title);
+    writeTextElement(m_xml, QStringLiteral("name"), m_title);
     m_xml.writeTextElement(QStringLiteral("inpractice"), QStringLiteral("true"));
     for (qsizetype id = 0; id < m_entries; ++id) {
         m_xml.writeEmptyElement(QStringLiteral("entry"));

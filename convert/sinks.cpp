@@ -126,8 +126,27 @@ public:
         , m_separator(separator)
     {}
 
-    std::optional<qsizetype> offenceAt(QStringView, bool) const override { return std::nullopt; }
-    QString offence(QStringView, bool, const QString &) const override { return {}; }
+    // Half of a surrogate pair has no UTF-8: it would be written as "?".
+    std::optional<qsizetype> offenceAt(QStringView text, bool) const override
+    {
+        if (text.isValidUtf16())
+            return std::nullopt;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+            else if (text[i].isSurrogate())
+                return i;
+        }
+        return std::nullopt;
+    }
+
+    QString offence(QStringView text, bool isWord, const QString &place) const override
+    {
+        const std::optional<qsizetype> position = offenceAt(text, isWord);
+        return position
+                   ? ConvertTexts::notForUtf8(Texts::codePoint(text[*position].unicode()), place)
+                   : QString();
+    }
 
     void begin(const QString &firstLanguage, const QString &secondLanguage) override
     {

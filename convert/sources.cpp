@@ -7,10 +7,13 @@
 #include "convert/anki.h"
 #include "convert/convertertexts.h"
 #include "convert/csv.h"
+#include "convert/gzipdevice.h"
 #include "convert/kvtml.h"
 #include "convert/textinput.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace Convert {
 
@@ -22,13 +25,15 @@ QString PairSource::languagePlace(bool second) const
 namespace {
 
 // A dictionary read by two readers at once, one in each block, so that the pairs come in
-// step without either block in memory.
+// step without either block in memory. A compressed one is read from an uncompressed copy
+// in a temporary file.
 class DictionarySource : public PairSource
 {
 public:
     explicit DictionarySource(const QString &path)
-        : m_firstReader(checkedPath(path))
-        , m_secondReader(path)
+        : m_path(uncompressed(path, m_copy))
+        , m_firstReader(checkedPath(m_path))
+        , m_secondReader(m_path)
     {
         m_first = m_firstReader.readLine();
         m_secondReader.readLine();
@@ -66,6 +71,31 @@ public:
     }
 
 private:
+    static QString uncompressed(const QString &path, std::unique_ptr<QTemporaryFile> &copy)
+    {
+        // Anything but a regular file is left to the readers, which refuse it.
+        if (!QFileInfo(path).isFile())
+            return path;
+        {
+            QFile file(path);
+            char magic[2];
+            if (!file.open(QIODevice::ReadOnly) || file.peek(magic, 2) != 2 ||
+                !GzipDevice::hasGzipMagic(QByteArrayView(magic, 2)))
+                return path;
+        }
+        const std::unique_ptr<QIODevice> input = openInput(path);
+        copy = std::make_unique<QTemporaryFile>();
+        if (!copy->open())
+            throw AppError(copy->errorString());
+        QByteArray buffer;
+        while (readSome(*input, buffer) > 0)
+            if (copy->write(buffer) != buffer.size())
+                throw AppError(copy->errorString());
+        if (!copy->flush())
+            throw AppError(copy->errorString());
+        return copy->fileName();
+    }
+
     static const QString &checkedPath(const QString &path)
     {
         const QFileInfo info(path);
@@ -83,6 +113,8 @@ private:
         return word != terminatorLine;
     }
 
+    std::unique_ptr<QTemporaryFile> m_copy;
+    QString m_path;
     DictionaryReader m_firstReader;
     DictionaryReader m_secondReader;
     QString m_first, m_second;
@@ -97,8 +129,11 @@ public:
         : m_input(path)
         , m_anki(format == Format::Anki)
     {
+        // What is read before the parser starts; it begins on the file line `line`. Nothing
+        // is looked for further than a record may be long, so that no file is read whole.
         QString start;
         bool ended = false;
+        qsizetype line = 1;
         auto readMore = [&] {
             QString piece;
             if (!ended && m_input.read(piece))
@@ -107,48 +142,62 @@ public:
                 ended = true;
         };
         // Anki's headers, one a line at the top.
-        qsizetype headerLines = 0;
         Anki::Headers headers;
-        for (bool headerFound = m_anki; headerFound;) {
-            qsizetype end = start.indexOf(u'\n');
-            while (end < 0 && !ended) {
+        while (m_anki) {
+            while (start.isEmpty() && !ended)
                 readMore();
-                end = start.indexOf(u'\n');
+            if (!start.startsWith(u'#'))
+                break;
+            qsizetype end = start.indexOf(u'\n');
+            while (end < 0 && !ended && start.size() <= Csv::maxRecordLength) {
+                const qsizetype searched = start.size();
+                readMore();
+                end = start.indexOf(u'\n', searched);
             }
-            const QStringView line = QStringView(start).left(end < 0 ? start.size() : end);
-            headerFound = Anki::readHeader(line.endsWith(u'\r') ? line.chopped(1) : line, headers);
-            if (headerFound) {
-                start.remove(0, end < 0 ? start.size() : end + 1);
-                ++headerLines;
-            }
+            if (end < 0 && !ended)
+                break;
+            const QStringView header = QStringView(start).left(end < 0 ? start.size() : end);
+            if (!Anki::readHeader(header.endsWith(u'\r') ? header.chopped(1) : header, headers))
+                break;
+            start.remove(0, end < 0 ? start.size() : end + 1);
+            ++line;
         }
-        // The separator is found from the first line that is not blank.
-        qsizetype firstBegin = 0;
+        // The separator is found from the first line that is not blank; the blank lines
+        // before it are counted, not kept.
+        bool afterCr = false;
         for (;;) {
-            while (firstBegin < start.size() &&
-                   (start[firstBegin] == u'\r' || start[firstBegin] == u'\n'))
-                ++firstBegin;
-            if (firstBegin < start.size() || ended)
+            qsizetype blank = 0;
+            for (; blank < start.size() && (start[blank] == u'\r' || start[blank] == u'\n');
+                 ++blank) {
+                if (start[blank] == u'\r' || !afterCr)
+                    ++line;
+                afterCr = start[blank] == u'\r';
+            }
+            start.remove(0, blank);
+            if (!start.isEmpty() || ended)
                 break;
             readMore();
         }
-        if (firstBegin == start.size())
+        if (start.isEmpty())
             throw AppError(ConvertTexts::emptyFile());
-        qsizetype firstEnd = Csv::firstRecordEnd(QStringView(start).mid(firstBegin));
-        while (firstEnd < 0 && !ended) {
-            readMore();
-            firstEnd = Csv::firstRecordEnd(QStringView(start).mid(firstBegin));
-        }
         QChar separator = options.separator;
         if (separator.isNull())
             separator = headers.separator;
         if (separator.isNull() && format == Format::Tsv)
             separator = u'\t';
-        if (separator.isNull())
-            separator = Csv::detectSeparator(
-                QStringView(start)
-                    .mid(firstBegin)
-                    .left(firstEnd < 0 ? start.size() - firstBegin : firstEnd));
+        if (separator.isNull()) {
+            Csv::FirstRecord first;
+            qsizetype end = first.feed(start);
+            while (end < 0 && !ended && start.size() <= Csv::maxRecordLength) {
+                const qsizetype from = start.size();
+                readMore();
+                end = first.feed(QStringView(start).mid(from));
+            }
+            separator = first.separator();
+            // A quote that never closes is the fault, which the parser reports with its line.
+            if (separator.isNull() && end < 0 && first.inQuotes())
+                separator = u';';
+        }
         if (separator.isNull())
             throw AppError(ConvertTexts::noSeparator());
         m_html = headers.html;
@@ -160,11 +209,9 @@ public:
             m_columns[0] = columns.at(0);
             m_columns[1] = columns.at(1);
         }
-        m_parser.emplace(separator, headerLines + 1);
-        m_parser->feed(start);
-        m_ended = ended;
-        if (ended)
-            m_parser->finish();
+        m_parser.emplace(separator, line);
+        m_pending = std::move(start);
+        m_inputEnded = ended;
 
         for (int side = 0; side < 2; ++side)
             m_languages[side] = headers.columnNames.value(m_columns[side],
@@ -214,8 +261,20 @@ private:
             }
             if (m_ended)
                 return false;
+            // What the constructor read goes in as pieces of the size read, so that the
+            // records waiting at a time stay few.
+            if (m_pendingAt < m_pending.size()) {
+                const qsizetype count = qMin(pendingPiece, m_pending.size() - m_pendingAt);
+                m_parser->feed(QStringView(m_pending).mid(m_pendingAt, count));
+                m_pendingAt += count;
+                if (m_pendingAt == m_pending.size()) {
+                    m_pending.clear();
+                    m_pendingAt = 0;
+                }
+                continue;
+            }
             QString piece;
-            if (m_input.read(piece)) {
+            if (!m_inputEnded && m_input.read(piece)) {
                 m_parser->feed(piece);
             } else {
                 m_parser->finish();
@@ -232,8 +291,13 @@ private:
 
     TextInput m_input;
     bool m_anki;
+    static constexpr qsizetype pendingPiece = 64 * 1024;
+
     bool m_html = true;
-    bool m_ended = false;
+    bool m_inputEnded = false; // nothing more to read
+    bool m_ended = false;      // the parser has had all of the text
+    QString m_pending;
+    qsizetype m_pendingAt = 0;
     int m_columns[2] = {0, 1};
     QString m_languages[2];
     std::optional<Csv::Parser> m_parser;

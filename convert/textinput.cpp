@@ -134,14 +134,37 @@ TextInput::TextInput(const QString &path)
     }
 }
 
+bool TextInput::endsInsideCharacter() const
+{
+    if (m_encoding != Encoding::Utf8)
+        return m_oddBytes;
+    // The lead byte of the last sequence, and whether its continuation bytes are all there.
+    for (qsizetype back = 1; back <= m_tail.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(m_tail[m_tail.size() - back]);
+        if ((byte & 0xc0) == 0x80)
+            continue;
+        const int length = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : byte >= 0xc0 ? 2 : 1;
+        return length > back;
+    }
+    return false;
+}
+
 bool TextInput::read(QString &piece)
 {
     for (;;) {
         if (m_buffer.isEmpty() && readSome(*m_device, m_buffer) == 0) {
             piece.clear();
-            if (m_decoder) // a sequence cut off at the end comes out as U+FFFD
-                piece = m_decoder->decode(QByteArrayView());
+            // A sequence cut off at the end comes out as U+FFFD, so that it is refused.
+            if (m_decoder && endsInsideCharacter()) {
+                piece = QChar(QChar::ReplacementCharacter);
+                m_tail.clear();
+                m_oddBytes = false;
+            }
             return !piece.isEmpty();
+        }
+        if (m_decoder) {
+            m_tail = (m_tail + m_buffer.right(3)).right(3);
+            m_oddBytes = m_oddBytes != (m_buffer.size() % 2 == 1);
         }
         piece = m_decoder ? m_decoder->decode(m_buffer) : CodePage::decode(m_buffer);
         m_buffer.clear();

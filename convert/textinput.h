@@ -52,10 +52,16 @@ public:
     Encoding encoding() const { return m_encoding; }
 
 private:
+    // Whether the bytes so far end inside a character: the decoder keeps such bytes back
+    // and would drop them at the end of the file.
+    bool endsInsideCharacter() const;
+
     std::unique_ptr<QIODevice> m_device;
     Encoding m_encoding = Encoding::Utf8;
     std::optional<QStringDecoder> m_decoder; // none for Windows-1250
     QByteArray m_buffer;
+    QByteArray m_tail;       // the last bytes decoded, up to three
+    bool m_oddBytes = false; // an odd number of bytes decoded so far
 };
 
 } // namespace Convert

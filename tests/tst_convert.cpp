@@ -43,6 +43,8 @@ private slots:
     void errors();
     void roundTrips_data();
     void roundTrips();
+    void throughKvtmlAndBack_data();
+    void throughKvtmlAndBack();
     void forceReplacesOnlyWithACompleteFile();
     void helpNamesOptionsAndExitCodes();
 };
@@ -439,6 +441,9 @@ void ConvertTest::intoDictionary_data()
                   u"<translation id=\"2\"><pronunciation>d</pronunciation><text>dog</text>"
                   "</translation>"_s})
         << QStringList{u"--columns=3,1"_s} << dictionary(u"en"_s, u"cs"_s, {u"dog|pes"_s});
+    QTest::addRow("KVTML: --columns names one language twice")
+        << u"in.kvtml"_s << kvtml({u"cs"_s, u"en"_s}, {pair(u"pes"_s, u"dog"_s)})
+        << QStringList{u"--columns=2,2"_s} << dictionary(u"en"_s, u"en"_s, {u"dog|dog"_s});
     QTest::addRow("KVTML, gzip") << u"in.kvtml"_s
                                  << gzip(kvtml({u"cs"_s, u"en"_s}, {pair(u"kůň"_s, u"horse"_s)}))
                                  << QStringList() << dictionary(u"cs"_s, u"en"_s, {u"kůň|horse"_s});
@@ -447,6 +452,20 @@ void ConvertTest::intoDictionary_data()
         << QStringList() << dictionary(u"cs"_s, u"en"_s, {u"kůň|horse"_s});
     QTest::addRow("CSV, gzip, Windows-1250: read twice")
         << u"in.csv"_s << gzip(CodePage::encode(pets)) << QStringList() << petsDefault;
+    QStringList manyEntries, manyPairs;
+    for (int k = 0; k < 500; ++k) {
+        manyEntries.append(pair(u"pes %1"_s.arg(k), u"dog"_s));
+        manyPairs.append(u"pes %1|dog"_s.arg(k));
+    }
+    QTest::addRow("KVTML, gzip, more than a piece")
+        << u"in.kvtml"_s << gzip(kvtml({u"cs"_s, u"en"_s}, manyEntries)) << QStringList()
+        << dictionary(u"cs"_s, u"en"_s, manyPairs);
+    const QStringList czech = dictionary(u"Česky"_s, u"Anglicky"_s, {u"kůň|horse"_s, u"|"_s});
+    QTest::addRow("dictionary, gzip")
+        << u"in.vcb"_s << gzip(dictionaryBytes(czech)) << QStringList() << czech;
+    QTest::addRow("a quote inside the first line's unquoted field")
+        << u"in.csv"_s << utf8(u"5\" disk;x\r\nb;c\r\n"_s) << QStringList()
+        << dictionary(firstDefault, secondDefault, {u"5\" disk|x"_s, u"b|c"_s});
     QTest::addRow("--from for another extension")
         << u"in.dat"_s << utf8(pets) << QStringList{u"--from=csv"_s} << petsDefault;
 }
@@ -537,6 +556,20 @@ void ConvertTest::refusals_data()
     QTest::addRow("a dictionary's control character in KVTML")
         << u"in.vcb"_s << control << u"out.kvtml"_s
         << u"Znak U+0001 na řádku 1 druhého seznamu slov nelze zapsat do souboru KVTML"_s
+        << QStringList();
+    // A sequence cut off at the end of the file is no character: it is not left out.
+    QTest::addRow("UTF-8 cut off at the end")
+        << u"in.csv"_s << QByteArray("\xef\xbb\xbfpes;dog\r\nx;y\xc5") << u"out.vcb"_s
+        << u"Znak „\ufffd“ (U+FFFD) na řádku 2 ve sloupci 2 nelze uložit v kódování Windows-1250"_s
+        << petsLeft;
+    QTest::addRow("UTF-16 with an odd byte at the end")
+        << u"in.csv"_s << utf16(u"pes;dog\r\nx;y"_s, QStringConverter::Utf16LE) + 'z'
+        << u"out.vcb"_s
+        << u"Znak „\ufffd“ (U+FFFD) na řádku 2 ve sloupci 2 nelze uložit v kódování Windows-1250"_s
+        << petsLeft;
+    QTest::addRow("a lone surrogate out to CSV")
+        << u"in.csv"_s << QByteArray("\xff\xfep\0;\0d\0\r\0\n\0x\0;\0\0\xd8y\0\r\0\n\0", 24)
+        << u"out.csv"_s << u"Znak U+D800 na řádku 2 ve sloupci 2 nelze zapsat v kódování UTF-8"_s
         << QStringList();
 }
 
@@ -651,6 +684,9 @@ void ConvertTest::errors_data()
     QTest::addRow("a quote never closed")
         << u"in.csv"_s << QByteArray("a;b\r\n\"c;d\r\n") << in << 3
         << u"memorka-convert: in.csv: Chybné CSV: uvozovky otevřené na řádku 2 se neuzavírají."_s;
+    QTest::addRow("a quote on the first line never closed")
+        << u"in.csv"_s << QByteArray("\"pes;dog\r\nkocka;cat\r\n") << in << 3
+        << u"memorka-convert: in.csv: Chybné CSV: uvozovky otevřené na řádku 1 se neuzavírají."_s;
     QTest::addRow("malformed XML")
         << u"in.kvtml"_s
         << QByteArray("<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\">\n<identifiers>\n"
@@ -673,6 +709,21 @@ void ConvertTest::errors_data()
                              << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
                              << u"memorka-convert: in.kvtml: Soubor není ve formátu KVTML 2 "
                                 "(kořen <kvtml version=\"2.0\">)."_s;
+    // An entity the document does not declare would otherwise be left out of the word.
+    QTest::addRow("KVTML: an entity that is not declared")
+        << u"in.kvtml"_s << kvtml({u"cs"_s, u"en"_s}, {pair(u"a&nbsp;b"_s, u"x"_s)})
+        << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: in.kvtml: Chybný soubor KVTML na řádku 9: Entity 'nbsp' not "
+           "declared."_s;
+    QTest::addRow("KVTML: an external entity")
+        << u"in.kvtml"_s
+        << kvtml({u"cs"_s, u"en"_s}, {pair(u"a&x;b"_s, u"x"_s)})
+               .replace("\"http://edu.kde.org/kvtml/kvtml2.dtd\">",
+                        "\"http://edu.kde.org/kvtml/kvtml2.dtd\" [\n"
+                        "<!ENTITY x SYSTEM \"x.txt\">\n]>")
+        << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: in.kvtml: Chybný soubor KVTML na řádku 4: External entity 'x' is "
+           "not read."_s;
     QTest::addRow("KVTML with one language")
         << u"in.kvtml"_s << kvtml({u"cs"_s}, {translation(0, u"a"_s)})
         << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
@@ -773,6 +824,33 @@ void ConvertTest::roundTrips()
         QCOMPARE(folder.readDictionary(u"back"_s), original);
         QFile::remove(u"slovnik/back.vcb"_s);
     }
+}
+
+void ConvertTest::throughKvtmlAndBack_data()
+{
+    QTest::addColumn<QString>("rows"); // the CSV's rows after its header row
+
+    QTest::addRow("CR alone") << u"\"a\rb\";x\r\n"_s;
+    QTest::addRow("CR LF") << u"\"a\r\nb\";x\r\n"_s;
+    QTest::addRow("LF and tab") << u"\"a\nb\";\"\tx\"\r\n"_s;
+    QTest::addRow("spaces at either end") << u" a ;  \r\n"_s;
+}
+
+// What a CSV can hold and XML can too comes back from KVTML unchanged.
+void ConvertTest::throughKvtmlAndBack()
+{
+    QFETCH(QString, rows);
+
+    const WorkFolder folder;
+    const QByteArray csv = "\xef\xbb\xbf" + utf8(u"cs;\"e\rn\"\r\n"_s + rows);
+    writeFile(u"in.csv"_s, csv);
+    const Conversion out = convert({u"--header"_s, u"in.csv"_s, u"d.kvtml"_s});
+    QCOMPARE(out.errors, QString());
+    QCOMPARE(out.code, int(Convert::Converted));
+    const Conversion back = convert({u"d.kvtml"_s, u"back.csv"_s});
+    QCOMPARE(back.errors, QString());
+    QCOMPARE(back.code, int(Convert::Converted));
+    QCOMPARE(readFile(u"back.csv"_s), csv);
 }
 
 void ConvertTest::forceReplacesOnlyWithACompleteFile()
