@@ -18,17 +18,6 @@ namespace {
 constexpr qsizetype chunkSize = MEMORKA_FILE_CHUNK;
 constexpr char endOfFile = 0x1a;
 
-// The path as the file system is given it. A NUL would end it there, and the file of the
-// cut name would be read or written instead. A lone surrogate is no character and has no
-// bytes in a file name: it would become U+FFFD, so that "\ud800x" and "\udc00x" named one
-// file.
-const QString &checkedPath(const QString &path)
-{
-    if (path.contains(QChar(u'\0')) || !path.isValidUtf16())
-        throwInvalidFilename();
-    return path;
-}
-
 QString decodeLine(const char *data, qsizetype length)
 {
     // Most lines end in CR LF: their one CR is the last byte.
@@ -48,7 +37,7 @@ QString dictionaryPath(const QString &name)
 }
 
 DictionaryReader::DictionaryReader(const QString &path)
-    : m_file(checkedPath(path))
+    : m_file(path)
 {}
 
 bool DictionaryReader::fill()
@@ -135,7 +124,7 @@ void DictionaryReader::close()
 }
 
 DictionaryWriter::DictionaryWriter(const QString &path)
-    : m_file(checkedPath(path))
+    : m_file(path)
 {}
 
 void DictionaryWriter::writeLine(QStringView text)

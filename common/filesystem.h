@@ -15,6 +15,12 @@ namespace FileSystem {
 // What the process must set up before it writes files (once, at start-up).
 void prepareProcess();
 
+// The path, or FileError "Invalid filename" where no system can be given it as it is: a NUL
+// would end it there, so that the file of the cut name were read or written instead, and a
+// lone surrogate, which is no character, would become U+FFFD, so that "\ud800x" and
+// "\udc00x" named one file. InputFile and ReplacingFile check every path so.
+const QString &nameablePath(const QString &path);
+
 // An existing regular file, open for reading.
 class InputFile
 {

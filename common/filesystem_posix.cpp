@@ -92,7 +92,7 @@ struct InputFile::Handle
 InputFile::InputFile(const QString &path)
     : m_handle(std::make_unique<Handle>())
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = QFile::encodeName(nameablePath(path));
     // Opening a pipe waits for a writer, and opening a device may act on it: neither is
     // opened at all.
     if (leadsToOtherThanRegularFile(native))
@@ -179,7 +179,7 @@ ReplacingFile::ReplacingFile(const QString &path)
     : m_handle(std::make_unique<Handle>())
 {
     Handle &handle = *m_handle;
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = QFile::encodeName(nameablePath(path));
     // Replacing a device, pipe or socket with a file would take it away from everyone
     // else: such a node is left alone.
     if (leadsToOtherThanRegularFile(native))

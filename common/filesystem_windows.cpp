@@ -152,7 +152,7 @@ struct InputFile::Handle
 InputFile::InputFile(const QString &path)
     : m_handle(std::make_unique<Handle>())
 {
-    checkName(path);
+    checkName(nameablePath(path));
     const std::wstring native = widePath(path);
     checkLength(native);
     if (isFolder(native))
@@ -225,7 +225,7 @@ struct ReplacingFile::Handle
 ReplacingFile::ReplacingFile(const QString &path)
     : m_handle(std::make_unique<Handle>())
 {
-    checkName(path);
+    checkName(nameablePath(path));
     Handle &handle = *m_handle;
     handle.target = widePath(path);
     checkLength(handle.target);

@@ -89,8 +89,10 @@ int Conversion::run(QTextStream &out)
     try {
         if (exists(output) && !m_options.force)
             throw Failure{OutputError, output, ConvertTexts::outputExists(output)};
-        m_source = guarded(InputError, input, [&] { return openSource(input, *from, m_options); });
+        // The output first: on Windows it checks that the old file could be written, which it
+        // could not while the input held it open, should both be one file.
         m_sink = guarded(OutputError, output, [&] { return openSink(output, *to); });
+        m_source = guarded(InputError, input, [&] { return openSource(input, *from, m_options); });
 
         bool languagesRefused = false;
         QString languages[2];
@@ -132,6 +134,9 @@ int Conversion::run(QTextStream &out)
         // The output may have come into being since: it is still never replaced.
         if (exists(output) && !m_options.force)
             throw Failure{OutputError, output, ConvertTexts::outputExists(output)};
+        // Read to its end: closed before the output takes its place, which on Windows it
+        // could not take while the input held it open.
+        m_source.reset();
         guarded(OutputError, output, [&] { m_sink->commit(); });
         if (refused > 0)
             report(input, ConvertTexts::skippedPairs(refused));

@@ -2,7 +2,7 @@
 
 #include "common/apperror.h"
 #include "convert/convertertexts.h"
-#include "convert/gzipdevice.h"
+#include "convert/textinput.h"
 
 namespace Kvtml {
 
@@ -209,8 +209,8 @@ QString Reader::place(bool second) const
 
 void Reader::fail()
 {
-    if (const auto *gzip = dynamic_cast<const GzipDevice *>(m_device); gzip && gzip->failed())
-        throw AppError(gzip->errorString());
+    if (Convert::readFailed(*m_device))
+        throw AppError(m_device->errorString());
     fail(ConvertTexts::badXml(m_xml.lineNumber(), withoutFullStop(m_xml.errorString())));
 }
 

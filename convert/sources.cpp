@@ -71,7 +71,19 @@ public:
     }
 
 private:
-    static QString uncompressed(const QString &path, std::unique_ptr<QTemporaryFile> &copy)
+    // A temporary file that only its name holds, removed with the object: no handle stays
+    // open on it, since Windows shares no file open for writing with the readers.
+    struct TemporaryCopy
+    {
+        QString path;
+        ~TemporaryCopy()
+        {
+            if (!path.isEmpty())
+                QFile::remove(path);
+        }
+    };
+
+    static QString uncompressed(const QString &path, TemporaryCopy &copy)
     {
         // Anything but a regular file is left to the readers, which refuse it.
         if (!QFileInfo(path).isFile())
@@ -84,16 +96,18 @@ private:
                 return path;
         }
         const std::unique_ptr<QIODevice> input = openInput(path);
-        copy = std::make_unique<QTemporaryFile>();
-        if (!copy->open())
-            throw AppError(copy->errorString());
+        QTemporaryFile file;
+        file.setAutoRemove(false);
+        if (!file.open())
+            throw AppError(file.errorString());
+        copy.path = file.fileName();
         QByteArray buffer;
         while (readSome(*input, buffer) > 0)
-            if (copy->write(buffer) != buffer.size())
-                throw AppError(copy->errorString());
-        if (!copy->flush())
-            throw AppError(copy->errorString());
-        return copy->fileName();
+            if (file.write(buffer) != buffer.size())
+                throw AppError(file.errorString());
+        if (!file.flush())
+            throw AppError(file.errorString());
+        return copy.path;
     }
 
     static const QString &checkedPath(const QString &path)
@@ -113,7 +127,7 @@ private:
         return word != terminatorLine;
     }
 
-    std::unique_ptr<QTemporaryFile> m_copy;
+    TemporaryCopy m_copy;
     QString m_path;
     DictionaryReader m_firstReader;
     DictionaryReader m_secondReader;

@@ -2,10 +2,10 @@
 
 #include "common/codepage.h"
 #include "common/fileerror.h"
+#include "common/filesystem.h"
 #include "convert/convertertexts.h"
 #include "convert/gzipdevice.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -14,22 +14,47 @@ namespace Convert {
 
 namespace {
 constexpr qsizetype chunkSize = 64 * 1024;
-}
+
+// The file for Qt's readers. A failed read keeps the system's text as the device's error:
+// no exception goes through Qt's code.
+class InputFileDevice : public QIODevice
+{
+public:
+    explicit InputFileDevice(const QString &path)
+        : m_file(path)
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    bool isSequential() const override { return true; }
+    bool failed() const { return m_failed; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_failed)
+            return -1;
+        try {
+            return m_file.read(data, maxSize);
+        } catch (const AppError &error) {
+            m_failed = true;
+            setErrorString(error.text());
+            return -1;
+        }
+    }
+
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    FileSystem::InputFile m_file;
+    bool m_failed = false;
+};
+} // namespace
 
 std::unique_ptr<QIODevice> openInput(const QString &path)
 {
-    if (path.contains(QChar(u'\0')))
-        throwFileError(EINVAL);
-    const QFileInfo info(path);
-    if (!info.exists())
-        throwFileError(ENOENT, !QFileInfo(info.absolutePath()).isDir());
-    // Opening a pipe would wait for a writer, and a device would be acted on.
-    if (!info.isFile())
-        throwNotARegularFile();
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
-        throwFileError(EACCES);
-    if (file->size() == 0)
+    auto file = std::make_unique<InputFileDevice>(path);
+    if (QFileInfo(path).size() == 0)
         throw AppError(ConvertTexts::emptyFile());
     char magic[2];
     if (file->peek(magic, 2) == 2 && GzipDevice::hasGzipMagic(QByteArrayView(magic, 2)))
@@ -37,13 +62,20 @@ std::unique_ptr<QIODevice> openInput(const QString &path)
     return file;
 }
 
+bool readFailed(const QIODevice &device)
+{
+    if (const auto *file = dynamic_cast<const InputFileDevice *>(&device))
+        return file->failed();
+    const auto *gzip = dynamic_cast<const GzipDevice *>(&device);
+    return gzip && gzip->failed();
+}
+
 qint64 readSome(QIODevice &device, QByteArray &buffer)
 {
     buffer.resize(chunkSize);
     const qint64 count = device.read(buffer.data(), chunkSize);
     if (count < 0) {
-        auto *gzip = dynamic_cast<GzipDevice *>(&device);
-        throw AppError(gzip && gzip->failed()
+        throw AppError(readFailed(device)
                            ? device.errorString()
                            : fileErrorText(EIO) + QStringLiteral(": ") + device.errorString());
     }

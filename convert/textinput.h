@@ -9,9 +9,15 @@
 
 namespace Convert {
 
-// An input file's bytes, uncompressed when the file is gzip. A missing file, anything but a
-// regular file, a file that cannot be opened and an empty one throw AppError.
+// An input file's bytes, uncompressed when the file is gzip, read through the programs' file
+// system layer: only regular files, names as the system takes them, the system's error
+// texts. A missing file, anything but a regular file, a file that cannot be opened and an
+// empty one throw AppError.
 std::unique_ptr<QIODevice> openInput(const QString &path);
+
+// Whether a read of a device of openInput() failed; its errorString() is then the text for
+// the user.
+bool readFailed(const QIODevice &device);
 
 // Reads what the device holds into `buffer`, up to its size; throws AppError on a failure.
 qint64 readSome(QIODevice &device, QByteArray &buffer);

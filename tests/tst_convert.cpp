@@ -8,6 +8,7 @@
 #include "convert/textinput.h"
 #include "tests/convertsupport.h"
 #include "tests/testsupport.h"
+#include "tests/testsystem.h"
 
 #include <QDir>
 #include <QStringEncoder>
@@ -46,6 +47,10 @@ private slots:
     void throughKvtmlAndBack_data();
     void throughKvtmlAndBack();
     void forceReplacesOnlyWithACompleteFile();
+    void ontoItself_data();
+    void ontoItself();
+    void inputsThatAreNoFiles_data();
+    void inputsThatAreNoFiles();
     void helpNamesOptionsAndExitCodes();
 };
 
@@ -870,6 +875,74 @@ void ConvertTest::forceReplacesOnlyWithACompleteFile()
              int(Convert::Converted));
     QCOMPARE(folder.readDictionary(u"d"_s),
              dictionaryBytes(dictionary(firstDefault, secondDefault, {u"pes|dog"_s})));
+}
+
+void ConvertTest::ontoItself_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("dictionary") << u"d.vcb"_s << QStringList();
+    QTest::newRow("CSV") << u"d.csv"_s << QStringList{u"--header"_s};
+    QTest::newRow("KVTML") << u"d.kvtml"_s << QStringList();
+}
+
+// A file converted onto itself with --force comes back the same: the input is closed before
+// the output takes its place.
+void ConvertTest::ontoItself()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, options);
+    const WorkFolder folder;
+    folder.writeDictionary(u"d"_s, dictionaryBytes(dictionary(u"Česky"_s, u"Anglicky"_s,
+                                                              {u"pes|dog"_s, u"žába|frog"_s})));
+    const QString dictionaryPath = u"slovnik/d.vcb"_s;
+    const QString path = file.endsWith(u".vcb"_s) ? dictionaryPath : file;
+    if (path != dictionaryPath)
+        QCOMPARE(convert({dictionaryPath, path}).code, int(Convert::Converted));
+    const QByteArray before = readFile(path);
+    const Conversion result = convert(options + QStringList{u"--force"_s, path, path});
+    QCOMPARE(result.errors, QString());
+    QCOMPARE(result.code, int(Convert::Converted));
+    QCOMPARE(readFile(path), before);
+}
+
+void ConvertTest::inputsThatAreNoFiles_data()
+{
+    QTest::addColumn<QString>("kind"); // what slovnik/lekce1.vcb is, or empty
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("error");
+
+    const QString lesson = u"slovnik/lekce1.vcb"_s;
+    for (const TestSystem::HostileKind &kind : TestSystem::hostileKinds()) {
+        if (kind.read && kind.refusedAtOpening)
+            QTest::addRow("%s", qPrintable(kind.kind)) << kind.kind << lesson << kind.error;
+    }
+    for (const TestSystem::RefusedName &name : TestSystem::refusedNames()) {
+        QTest::addRow("name %s", qPrintable(name.name))
+            << QString() << u"slovnik/"_s + name.name + u".vcb"_s << name.error;
+    }
+}
+
+// Spreadsheets and KVTML files are read as the programs read dictionaries: only regular files,
+// at once, with the system's text for what is in the way.
+void ConvertTest::inputsThatAreNoFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, path);
+    QFETCH(QString, error);
+    const WorkFolder folder;
+    std::optional<TestSystem::HostileNode> hostile;
+    if (!kind.isEmpty()) {
+        hostile.emplace(folder, kind);
+        if (!hostile->failure().isEmpty())
+            QSKIP(qPrintable(hostile->failure()));
+    }
+    for (const QString &format : {u"csv"_s, u"kvtml"_s}) {
+        const Conversion result = convert({u"--from"_s, format, path, u"out.vcb"_s});
+        QCOMPARE(result.code, int(Convert::InputError));
+        QCOMPARE(result.errors, u"memorka-convert: "_s + path + u": "_s + error + u'\n');
+    }
+    QVERIFY(!QFile::exists(u"out.vcb"_s));
 }
 
 void ConvertTest::helpNamesOptionsAndExitCodes()
