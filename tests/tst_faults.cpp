@@ -540,25 +540,7 @@ void FaultsTest::loneSurrogateInTheName()
             character = QChar::ReplacementCharacter;
     folder.writeDictionary(shared, lesson);
     MessageRecorder recorder;
-    if (action == "load") {
-        TrainerWindows trainer;
-        trainer.loadDictionary(name);
-        QCOMPARE(trainer.words1()->count(), 0);
-        QCOMPARE(trainer.language1()->text(), "nevybráno");
-    } else {
-        EditorApp::initialise();
-        EditorWindows editor;
-        if (action == "open") {
-            editor.open(name);
-            QVERIFY(editor.form2.isVisible());
-            QCOMPARE(editor.contents(), (QStringList{name, "", "", "", ""}));
-        } else {
-            editor.createEmpty();
-            editor.fill(name, "Česky", {"kůň"}, "Anglicky", {"horse"});
-            QTest::mouseClick(editor.save(), Qt::LeftButton);
-            QVERIFY(editor.form2.isVisible());
-        }
-    }
+    pressFailing(action, name);
     QCOMPARE(recorder.errors(), QStringList{"Invalid filename."});
     QCOMPARE(recorder.messages(), {});
     QCOMPARE(folder.dictionaryFolderEntries(), QStringList{shared + ".vcb"});
