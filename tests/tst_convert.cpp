@@ -551,6 +551,22 @@ void ConvertTest::refusals_data()
         << u"out.vcb"_s
         << u"Znak U+000A v položce 1 (id „0“, řádek 9) v prvním jazyce nelze uložit do slovníku"_s
         << dictionary(u"cs"_s, u"en"_s, {u"pes|dog"_s});
+    QTest::addRow("KVTML: a word too long")
+        << u"in.kvtml"_s
+        << kvtml({u"cs"_s, u"en"_s}, {pair(u"pes"_s, u"dog"_s), pair(u"x"_s, QString(10001, u'y'))})
+        << u"out.vcb"_s
+        << u"Slovo nebo název jazyka má více než 10000 znaků a nelze je uložit (v položce 2 (id "
+           "„1“, řádek 10) v druhém jazyce)"_s
+        << dictionary(u"cs"_s, u"en"_s, {u"pes|dog"_s});
+    // A small file that unpacks to one text of 50 MB.
+    QByteArray huge = kvtml({u"cs"_s, u"en"_s}, {pair(u"pes"_s, u"dog"_s), pair(u"@"_s, u"y"_s)});
+    huge.replace("<text>@</text>", "<text>" + QByteArray(50'000'000, 'x') + "</text>");
+    QTest::addRow("KVTML, gzip: a text of 50 MB")
+        << u"in.kvtml"_s << gzip(huge) << u"out.vcb"_s
+        << u"Slovo nebo název jazyka má více než 10000 znaků a nelze je uložit (v položce 2 (id "
+           "„1“, řádek 10) v prvním jazyce)"_s
+        << dictionary(u"cs"_s, u"en"_s, {u"pes|dog"_s});
+    huge.clear();
     QTest::addRow("a language name: --skip cannot help")
         << u"in.kvtml"_s << kvtml({u"Português"_s, u"cs"_s}, {pair(u"chien"_s, u"pes"_s)})
         << u"out.vcb"_s
