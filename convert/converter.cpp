@@ -92,7 +92,9 @@ int Conversion::run(QTextStream &out)
         // The output first: on Windows it checks that the old file could be written, which it
         // could not while the input held it open, should both be one file.
         m_sink = guarded(OutputError, output, [&] { return openSink(output, *to); });
-        m_source = guarded(InputError, input, [&] { return openSource(input, *from, m_options); });
+        m_source = guarded(InputError, input, [&] {
+            return openSource(input, *from, m_options, m_sink->longestText());
+        });
 
         bool languagesRefused = false;
         QString languages[2];

@@ -16,14 +16,18 @@ QString withoutFullStop(QString text)
 
 // The text of the element just begun, as readElementText() gives it, except that an entity
 // the document does not declare is an error: Qt reports it as a reference without text,
-// which would leave it out of the word unseen.
-QString elementText(QXmlStreamReader &xml)
+// which would leave it out of the word unseen. Past `longest` characters (unless -1) the
+// rest is not kept: a long text would otherwise be in memory twice, in Qt's reader and here.
+QString elementText(QXmlStreamReader &xml, qsizetype longest)
 {
     QString text;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::Characters:
-            text += xml.text();
+            if (longest < 0)
+                text += xml.text();
+            else if (text.size() <= longest)
+                text += xml.text().left(longest + 1 - text.size());
             break;
         case QXmlStreamReader::EntityReference:
             xml.raiseError(QStringLiteral("Entity '%1' not declared.").arg(xml.name()));
@@ -59,11 +63,12 @@ void writeTextElement(QXmlStreamWriter &xml, const QString &name, const QString 
 }
 } // namespace
 
-Reader::Reader(QIODevice *device, int firstIdentifier, int secondIdentifier)
+Reader::Reader(QIODevice *device, int firstIdentifier, int secondIdentifier, qsizetype longestText)
     : m_device(device)
     , m_xml(device)
     , m_firstIdentifier(firstIdentifier)
     , m_secondIdentifier(secondIdentifier)
+    , m_longestText(longestText)
 {
     // Up to the root. External entities are never read, and Qt gives their references as
     // nothing at all: a document that declares one is refused rather than read short.
@@ -123,10 +128,10 @@ void Reader::readIdentifiers(QList<QPair<QString, QString>> &identifiers)
         bool hasName = false;
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == u"name") {
-                name = elementText(m_xml);
+                name = elementText(m_xml, m_longestText);
                 hasName = true;
             } else if (m_xml.name() == u"locale") {
-                locale = elementText(m_xml);
+                locale = elementText(m_xml, m_longestText);
             } else {
                 m_xml.skipCurrentElement();
             }
@@ -146,7 +151,7 @@ QString Reader::readTranslationText(qsizetype &line)
     while (m_xml.readNextStartElement()) {
         if (m_xml.name() == u"text" && !found) {
             line = m_xml.lineNumber();
-            text = elementText(m_xml);
+            text = elementText(m_xml, m_longestText);
             found = true;
         } else {
             m_xml.skipCurrentElement();

@@ -17,8 +17,10 @@ class Reader
 {
 public:
     // Reads up to the first entry. The identifiers are taken by their order in the file,
-    // counting from 0.
-    Reader(QIODevice *device, int firstIdentifier = 0, int secondIdentifier = 1);
+    // counting from 0. A text longer than longestText (unless -1) is given cut off one
+    // character past it.
+    Reader(QIODevice *device, int firstIdentifier = 0, int secondIdentifier = 1,
+           qsizetype longestText = -1);
 
     QString language(bool second) const { return second ? m_secondName : m_firstName; }
 
@@ -39,6 +41,7 @@ private:
     QXmlStreamReader m_xml;
     int m_firstIdentifier;
     int m_secondIdentifier;
+    qsizetype m_longestText;
     QString m_firstId, m_secondId;
     QString m_firstName, m_secondName;
     bool m_inEntries = false;

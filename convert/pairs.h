@@ -37,6 +37,9 @@ public:
     // name ("---" ends a block of a dictionary).
     virtual std::optional<qsizetype> offenceAt(QStringView text, bool isWord) const = 0;
     virtual QString offence(QStringView text, bool isWord, const QString &place) const = 0;
+    // The longest text that the output takes, or -1 for any: of a longer one, a source need
+    // keep only the first character past it for the text to be refused as it would be whole.
+    virtual qsizetype longestText() const { return -1; }
 
     virtual void begin(const QString &firstLanguage, const QString &secondLanguage) = 0;
     virtual void add(const QString &first, const QString &second) = 0;
@@ -45,7 +48,8 @@ public:
     virtual void commit() = 0;
 };
 
-std::unique_ptr<PairSource> openSource(const QString &path, Format format, const Options &options);
+std::unique_ptr<PairSource> openSource(const QString &path, Format format, const Options &options,
+                                       qsizetype longestText = -1);
 std::unique_ptr<PairSink> openSink(const QString &path, Format format);
 
 } // namespace Convert

@@ -59,6 +59,8 @@ public:
         return std::nullopt;
     }
 
+    qsizetype longestText() const override { return maxLineLength; }
+
     QString offence(QStringView text, bool isWord, const QString &place) const override
     {
         if (text.size() > maxLineLength)

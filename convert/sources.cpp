@@ -321,10 +321,10 @@ private:
 class KvtmlSource : public PairSource
 {
 public:
-    KvtmlSource(const QString &path, const Options &options)
+    KvtmlSource(const QString &path, const Options &options, qsizetype longestText)
         : m_device(openInput(path))
         , m_reader(m_device.get(), qMax(options.firstColumn, 0),
-                   options.firstColumn >= 0 ? options.secondColumn : 1)
+                   options.firstColumn >= 0 ? options.secondColumn : 1, longestText)
     {}
 
     QString language(bool second) const override { return m_reader.language(second); }
@@ -338,7 +338,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<PairSource> openSource(const QString &path, Format format, const Options &options)
+std::unique_ptr<PairSource> openSource(const QString &path, Format format, const Options &options,
+                                       qsizetype longestText)
 {
     switch (format) {
     case Format::Vcb:
@@ -348,7 +349,7 @@ std::unique_ptr<PairSource> openSource(const QString &path, Format format, const
     case Format::Anki:
         return std::make_unique<TextSource>(path, format, options);
     case Format::Kvtml:
-        return std::make_unique<KvtmlSource>(path, options);
+        return std::make_unique<KvtmlSource>(path, options, longestText);
     }
     return nullptr;
 }

@@ -567,6 +567,12 @@ void ConvertTest::refusals_data()
            "„1“, řádek 10) v prvním jazyce)"_s
         << dictionary(u"cs"_s, u"en"_s, {u"pes|dog"_s});
     huge.clear();
+    QTest::addRow("KVTML: a language name too long")
+        << u"in.kvtml"_s << kvtml({u"cs"_s, QString(10001, u'e')}, {pair(u"pes"_s, u"dog"_s)})
+        << u"out.vcb"_s
+        << u"Slovo nebo název jazyka má více než 10000 znaků a nelze je uložit (v názvu druhého "
+           "jazyka)"_s
+        << QStringList();
     QTest::addRow("a language name: --skip cannot help")
         << u"in.kvtml"_s << kvtml({u"Português"_s, u"cs"_s}, {pair(u"chien"_s, u"pes"_s)})
         << u"out.vcb"_s
@@ -855,6 +861,7 @@ void ConvertTest::throughKvtmlAndBack_data()
     QTest::addRow("CR LF") << u"\"a\r\nb\";x\r\n"_s;
     QTest::addRow("LF and tab") << u"\"a\nb\";\"\tx\"\r\n"_s;
     QTest::addRow("spaces at either end") << u" a ;  \r\n"_s;
+    QTest::addRow("a word past a dictionary's limit") << QString(20000, u'x') + u";y\r\n"_s;
 }
 
 // What a CSV can hold and XML can too comes back from KVTML unchanged.
