@@ -58,6 +58,14 @@ void Parser::feed(QStringView text)
     }
 }
 
+void Parser::endLine(QChar lineEnd)
+{
+    endField();
+    endRecord();
+    // A LF right after is the same line end.
+    m_skipLineFeed = lineEnd == u'\r';
+}
+
 void Parser::step(QChar character)
 {
     const qsizetype line = m_line;
@@ -91,9 +99,7 @@ void Parser::step(QChar character)
         if (character == m_separator) {
             endField();
         } else if (lineEnd) {
-            endField();
-            endRecord();
-            m_skipLineFeed = character == u'\r';
+            endLine(character);
         } else {
             m_field += character;
         }
@@ -111,9 +117,7 @@ void Parser::step(QChar character)
         } else if (character == m_separator) {
             endField();
         } else if (lineEnd) {
-            endField();
-            endRecord();
-            m_skipLineFeed = character == u'\r';
+            endLine(character);
         } else {
             throw AppError(ConvertTexts::textAfterQuote(line, character));
         }

@@ -44,6 +44,7 @@ private:
     void step(QChar character);
     void endField();
     void endRecord();
+    void endLine(QChar lineEnd); // the field and the record, at CR or LF
 
     QChar m_separator;
     State m_state = State::FieldStart;
