@@ -39,7 +39,7 @@ if [ -z "${MEMORKA_WERROR:-}" ]; then
     [ "${CI:-}" != true ] || MEMORKA_WERROR=ON
 fi
 
-# What each command installs, on top of the build packages (docs/packaging.md, "What the commands install").
+# What each command installs, on top of the build packages (docs/development.md).
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
                 fonts-liberation fonts-dejavu-core)
 DEB_PACKAGES=(dpkg-dev file)   # cpack -G DEB
