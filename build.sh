@@ -8,7 +8,8 @@
 #   ./build.sh test     build and run the whole test suite (headless)
 #   ./build.sh build    only build
 #   ./build.sh bench    build in Release (build-release) and run the benchmarks, each judged
-#                       against its targets ("ratio ... PASS/FAIL"); fails if one is missed
+#                       against its targets ("ratio ... PASS/FAIL"); fails if one is missed.
+#                       Writes the figures to docs/performance-figures.md
 #   ./build.sh sanitize build with AddressSanitizer and UBSan (build-asan) and run the tests
 #   ./build.sh fuzz     build the fuzzers of the dictionary and of the converter with clang
 #                       (build-fuzz) and run each for FUZZ_SECONDS (default 60); fails on any
@@ -38,7 +39,7 @@ if [ -z "${MEMORKA_WERROR:-}" ]; then
     [ "${CI:-}" != true ] || MEMORKA_WERROR=ON
 fi
 
-# What each command installs, on top of the build packages (README, "What the commands install").
+# What each command installs, on top of the build packages (docs/development.md).
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
                 fonts-liberation fonts-dejavu-core)
 DEB_PACKAGES=(dpkg-dev file)   # cpack -G DEB
@@ -124,13 +125,18 @@ build)
     ;;
 bench)
     BUILD_TYPE=Release configure_and_build -DMEMORKA_BUILD_BENCHMARKS=ON
-    echo "Cores: $(nproc)"
+    # What the benchmarks print goes to a log too, from which bench/figures.sh writes
+    # docs/performance-figures.md, missed targets included.
+    log="$BUILD_DIR/bench.log"
+    echo "Cores: $(nproc)" | tee "$log"
     failed=0
     for benchmark in bench_reader bench_trainer bench_editorsave bench_editorload bench_convert \
         bench_startup; do
-        QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/$benchmark" --benchmark_color=false \
-            || failed=1
+        QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/$benchmark" --benchmark_color=false 2>&1 \
+            | tee -a "$log" || failed=1
     done
+    bench/figures.sh "$log" >"$log.md" && mv "$log.md" docs/performance-figures.md
+    echo "Figures: docs/performance-figures.md"
     exit $failed
     ;;
 sanitize)
@@ -188,7 +194,7 @@ windows | windows-test)
     fi
     ;;
 *)
-    sed -n '2,23p' "$0" >&2
+    sed -n '2,24p' "$0" >&2
     exit 2
     ;;
 esac
