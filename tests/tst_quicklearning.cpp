@@ -354,7 +354,11 @@ void QuickLearningTest::nothingToldIsLeftBehind()
             const QString description = widget->accessibleDescription();
             const bool shownWord = widget == trainer.answer() && trainer.ok()->isEnabled() &&
                                    description == u"Slovo: "_s + trainer.shownWord()->text();
-            if (!description.isEmpty() && !shownWord &&
+            // Worked out as the focus reaches it.
+            const bool statistics = widget == window.focusWidget() &&
+                                    widget == trainer.wrongWords() &&
+                                    description.contains(u"Statistika. "_s);
+            if (!description.isEmpty() && !shownWord && !statistics &&
                 (widget != window.focusWidget() || description != told))
                 found.append(widget->objectName() + u": "_s + description);
         }
