@@ -27,7 +27,7 @@ void TForm1::Button1Click()
         m_form2->openDictionary(ui->Edit1->text());
     // A new dictionary starts from the fields just cleared.
     if (ui->RadioButton2->isChecked())
-        m_form2->show();
+        m_form2->showInFront();
 }
 
 } // namespace Editor

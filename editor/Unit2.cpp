@@ -109,9 +109,14 @@ void TForm2::clearFields()
     ui->Memo2->clear();
 }
 
+void TForm2::showInFront()
+{
+    present(ui->Edit1);
+}
+
 void TForm2::openDictionary(const QString &name)
 {
-    show();
+    showInFront();
     ui->Edit1->setText(name);
     const Platform::WaitCursor wait;
     DictionaryReader file(dictionaryPath(name));

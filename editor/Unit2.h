@@ -27,7 +27,10 @@ public:
     // Empties the name, both language names and both word boxes.
     void clearFields();
 
-    // Shows the window with the named dictionary read from its file. The name is shown
+    // Shows the window in front, with the focus in the name field, however it was left.
+    void showInFront();
+
+    // Shows the window in front with the named dictionary read from its file. The name is shown
     // first, so a file that cannot be opened leaves the window showing the name alone; a
     // file that fails later leaves the window empty and hidden.
     void openDictionary(const QString &name);

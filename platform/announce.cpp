@@ -6,7 +6,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
 #include <QWidget>
+
+#include <optional>
+#include <vector>
 
 namespace Platform {
 
@@ -25,32 +31,70 @@ constexpr bool hasAnnouncements = false;
 void sendAnnouncement(QWidget *, const QString &) {}
 #endif
 
+// How long a description held back for an announcement stays away while the focus stays:
+// long enough for a screen reader to have read the control with the announcement.
+constexpr int heldBackMs = 1000;
+
+const char *const describedAs = "memorkaDescribedAs";
+
 bool leavesTheWindow(Qt::FocusReason reason)
 {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
-// Removes an announcement kept as a control's description when the focus moves on from it
-// in its window.
+QString lastingDescription(const QWidget *control)
+{
+    return control->property(describedAs).toString();
+}
+
+// Only a description that changes is told as changed.
+void setDescription(QWidget *control, const QString &text)
+{
+    if (control->accessibleDescription() != text)
+        control->setAccessibleDescription(text);
+}
+
+// Puts an announcement in the place of a control's own description until the focus moves
+// on from it in its window (before Qt 6.8), or takes the description away while an
+// announcement is read with the control (6.8 on), then gives the description back.
 class DescriptionKeeper : public QObject
 {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    explicit DescriptionKeeper(QObject *parent)
+        : QObject(parent)
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(heldBackMs);
+        connect(&m_timer, &QTimer::timeout, this, &DescriptionKeeper::restore);
+    }
 
     void keep(QWidget *control, const QString &text)
     {
-        if (m_control && m_control != control)
-            m_control->setAccessibleDescription(QString());
-        if (m_control != control) {
-            m_control = control;
-            control->installEventFilter(this);
-        }
+        watch(control);
+        m_text = text;
         // From empty, so that the change is told also when the same text comes again.
         control->setAccessibleDescription(QString());
         control->setAccessibleDescription(text);
     }
+
+    // The text kept at the control, if it keeps one.
+    std::optional<QString> kept(const QWidget *control) const
+    {
+        return m_control == control && !m_timer.isActive() ? std::optional(m_text) : std::nullopt;
+    }
+
+    void holdBack(QWidget *control)
+    {
+        if (lastingDescription(control).isEmpty() && control->accessibleDescription().isEmpty())
+            return;
+        watch(control);
+        setDescription(control, QString());
+        m_timer.start();
+    }
+
+    bool holds(const QWidget *control) const { return m_control == control; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -58,16 +102,34 @@ protected:
         // Another window (a message box) leaves the text in place: it is still true when
         // the focus comes back.
         if (event->type() == QEvent::FocusOut && watched == m_control &&
-            !leavesTheWindow(static_cast<QFocusEvent *>(event)->reason())) {
-            m_control->removeEventFilter(this);
-            m_control->setAccessibleDescription(QString());
-            m_control = nullptr;
-        }
+            !leavesTheWindow(static_cast<QFocusEvent *>(event)->reason()))
+            restore();
         return false;
     }
 
 private:
+    void watch(QWidget *control)
+    {
+        if (m_control == control)
+            return;
+        restore();
+        m_control = control;
+        control->installEventFilter(this);
+    }
+
+    void restore()
+    {
+        m_timer.stop();
+        if (!m_control)
+            return;
+        m_control->removeEventFilter(this);
+        setDescription(m_control, lastingDescription(m_control));
+        m_control = nullptr;
+    }
+
     QPointer<QWidget> m_control;
+    QString m_text;
+    QTimer m_timer;
 };
 
 // One for each window, which owns it.
@@ -77,6 +139,55 @@ DescriptionKeeper &keeper(QWidget *control)
     auto *found = window->findChild<DescriptionKeeper *>(QString(), Qt::FindDirectChildrenOnly);
     return found ? *found : *new DescriptionKeeper(window);
 }
+
+// Describes its control anew as the focus reaches it, before the focus is told: the texts
+// of its parts, after an announcement kept there; and takes them away as the focus leaves.
+class FocusDescriber : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FocusDescriber(QWidget *control)
+        : QObject(control)
+    {
+        control->installEventFilter(this);
+    }
+
+    static FocusDescriber &of(QWidget *control)
+    {
+        auto *found = control->findChild<FocusDescriber *>(QString(), Qt::FindDirectChildrenOnly);
+        return found ? *found : *new FocusDescriber(control);
+    }
+
+    void add(std::function<QString()> part) { m_parts.push_back(std::move(part)); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *control = static_cast<QWidget *>(watched);
+        // Worked out for this visit only: by the next, it may be out of date.
+        if (event->type() == QEvent::FocusOut &&
+            !leavesTheWindow(static_cast<QFocusEvent *>(event)->reason()))
+            describe(control, QString());
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        QStringList texts;
+        for (const auto &part : m_parts) {
+            const QString text = part();
+            if (!text.isEmpty())
+                texts.append(text);
+        }
+        const QString lasting = texts.join(QStringLiteral(". "));
+        describe(control, lasting);
+        const std::optional<QString> kept = keeper(control).kept(control);
+        if (kept && !lasting.isEmpty())
+            setDescription(control, QStringList{*kept, lasting}.join(QStringLiteral(". ")));
+        return false;
+    }
+
+private:
+    std::vector<std::function<QString()>> m_parts;
+};
 
 void tellScreenReader(QWidget *control, const QString &text)
 {
@@ -97,11 +208,26 @@ QWidget *focusedControl(QWidget *widget)
     QWidget *window = widget->window();
     return window->focusWidget() ? window->focusWidget() : window;
 }
+
+// Where Tab goes from `control` in its window, as the focus goes when the control is disabled.
+QWidget *nextFocus(QWidget *control)
+{
+    QWidget *window = control->window();
+    for (QWidget *widget = control->nextInFocusChain(); widget && widget != control;
+         widget = widget->nextInFocusChain()) {
+        if (widget->window() == window && (widget->focusPolicy() & Qt::TabFocus) &&
+            widget->isEnabled() && widget->isVisibleTo(window) && !widget->focusProxy())
+            return widget;
+    }
+    return nullptr;
+}
 } // namespace
 
 void focusAndAnnounce(QWidget *control, const QString &text)
 {
     if (hasAnnouncements) {
+        // Its own description would come before the announcement, and say again what it says.
+        keeper(control).holdBack(control);
         // After the focus, which would cut the announcement short.
         control->setFocus();
         sink()(control, text);
@@ -115,6 +241,31 @@ void focusAndAnnounce(QWidget *control, const QString &text)
 void announce(QWidget *widget, const QString &text)
 {
     sink()(focusedControl(widget), text);
+}
+
+void disableAndAnnounce(QWidget *control, const QString &text)
+{
+    QWidget *next = control->window()->focusWidget() == control ? nextFocus(control) : nullptr;
+    if (!hasAnnouncements && next) {
+        // Before the focus arrives there.
+        sink()(next, text);
+        control->setEnabled(false);
+        return;
+    }
+    control->setEnabled(false);
+    announce(control, text);
+}
+
+void describe(QWidget *control, const QString &text)
+{
+    control->setProperty(describedAs, text);
+    if (!keeper(control).holds(control))
+        setDescription(control, text);
+}
+
+void describeOnFocus(QWidget *control, std::function<QString()> text)
+{
+    FocusDescriber::of(control).add(std::move(text));
 }
 
 AnnouncementSink setAnnouncementSink(AnnouncementSink newSink)

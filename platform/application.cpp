@@ -20,6 +20,9 @@ void showBox(MessageKind kind, const QString &text)
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                     programTitle(), text, QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    // What its icon shows, for a screen reader, which finds every box an alert.
+    box.setAccessibleDescription(kind == MessageKind::Error ? QStringLiteral("Chyba")
+                                                            : QStringLiteral("Zpráva"));
     box.exec();
 }
 

@@ -7,10 +7,13 @@ class QCloseEvent;
 namespace Platform {
 
 // A program's main window: closing it ends the program, whatever other window is open.
+// Screen readers see it, as every window of the programs, as a frame with its title.
 class MainForm : public QWidget
 {
+    Q_OBJECT
+
 public:
-    using QWidget::QWidget;
+    explicit MainForm(QWidget *parent = nullptr);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -21,8 +24,14 @@ protected:
 // did not send) closes it, since quitting asks every window to close.
 class SecondaryForm : public QWidget
 {
+    Q_OBJECT
+
 public:
-    using QWidget::QWidget;
+    explicit SecondaryForm(QWidget *parent = nullptr);
+
+    // Shows the window in front of the others and gives `first` the focus, so that a
+    // screen reader says the window and the control where typing begins.
+    void present(QWidget *first);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,10 +1,21 @@
 #include "platform/listbox.h"
 
+#include "platform/announce.h"
+
+#include <QAccessible>
+#include <QFocusEvent>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QStyle>
 #include <QToolTip>
 
 namespace Platform {
+
+namespace {
+// Before Qt 6.5 a list offers screen readers no selection, from which they read the current
+// entry as the focus reaches the list: its description tells it instead.
+constexpr bool entryInDescription = QT_VERSION < QT_VERSION_CHECK(6, 5, 0);
+} // namespace
 
 ListIndexError::ListIndexError(qsizetype index)
     : AppError(QStringLiteral("List index out of bounds (%1)").arg(index))
@@ -68,6 +79,12 @@ ListBox::ListBox(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTextElideMode(Qt::ElideNone);
+    if (entryInDescription) {
+        describeOnFocus(this, [this] {
+            const QModelIndex entry = entryOnFocus();
+            return entry.isValid() ? m_model->items().at(entry.row()) : QString();
+        });
+    }
 }
 
 ListBoxAppender::~ListBoxAppender()
@@ -108,7 +125,38 @@ void ListBox::showLastEntry()
 void ListBox::rowsInserted(const QModelIndex &parent, int start, int end)
 {
     m_layoutPending = true;
+    m_appendedSinceFocus = true;
     QListView::rowsInserted(parent, start, end);
+    // Screen readers keep a list's entries as they last read them, unless told of new ones.
+    // One new entry told is enough: beyond their count, they read the list afresh.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent created(this, QAccessible::ObjectCreated);
+        created.setChild(end);
+        QAccessible::updateAccessibility(&created);
+    }
+}
+
+QModelIndex ListBox::entryOnFocus() const
+{
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return {};
+    const QModelIndex current = currentIndex();
+    if (m_newestFirstReached && (m_appendedSinceFocus || !current.isValid()))
+        return m_model->index(rows - 1);
+    return current.isValid() ? current : m_model->index(0);
+}
+
+void ListBox::focusInEvent(QFocusEvent *event)
+{
+    // Before the focus is told, so that the entry is said with the list.
+    if (event->reason() != Qt::MouseFocusReason) {
+        const QModelIndex entry = entryOnFocus();
+        if (entry.isValid() && (entry != currentIndex() || !selectionModel()->isSelected(entry)))
+            selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+        m_appendedSinceFocus = false;
+    }
+    QListView::focusInEvent(event);
 }
 
 void ListBox::reset()

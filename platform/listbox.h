@@ -39,6 +39,10 @@ private:
 };
 
 // A read-only list of text entries, fast for very long lists.
+// Reached from the keyboard, it has a current entry, selected, which a screen reader says on
+// entry and from which Up and Down move: the first, or the one left current when the focus
+// last left; in a list that grows at its end (setNewestFirstReached) the newest, once
+// entries have been appended since.
 class ListBox : public QListView
 {
     Q_OBJECT
@@ -61,6 +65,8 @@ public:
     // The entry in that row runs past the right edge of the list and is cut there.
     bool isEntryCut(int row) const;
 
+    void setNewestFirstReached(bool newest) { m_newestFirstReached = newest; }
+
     // Scrolls to the last entry, once the entries appended meanwhile are laid out: the list
     // lays itself out when it is next shown, not at every append.
     void showLastEntry();
@@ -70,14 +76,20 @@ public:
 
 protected:
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void focusInEvent(QFocusEvent *event) override;
 
     // A cut entry shows its whole text as its tool tip, worked out when it is asked for.
     bool viewportEvent(QEvent *event) override;
 
 private:
+    // The entry that the focus finds current as it arrives from the keyboard.
+    QModelIndex entryOnFocus() const;
+
     ListBoxModel *m_model;
     bool m_layoutPending = false;
     bool m_lastEntryWanted = false;
+    bool m_newestFirstReached = false;
+    bool m_appendedSinceFocus = false;
 };
 
 // Appends entries to a list box. They reach the list together in finish(), since the view

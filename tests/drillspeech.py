@@ -4,9 +4,13 @@
 Starts the trainer on a virtual X server (Xvfb, with openbox so that its windows are
 activated as on a desktop), with a private D-Bus session and the accessibility bus (AT-SPI),
 and listens to what a screen reader is told while a learner drills by keyboard: Tab and
-Space move and press, the answer is typed into the focused field. After START, after a
-right, a wrong and an empty answer, after the same answer to the same word again, and after
-STOP, the verdict, the correction and the next word must arrive:
+Space move and press, the answer is typed into the focused field. After a load the languages
+and the word count must arrive, the word lists be named with their languages and say their
+current entry; after START, after a right, a wrong and an empty answer, after the same answer
+to the same word again, and after STOP, the verdict, the correction, the knowledge and the
+next word; back in the answer field the word shown; in the wrong-answer list its newest
+entry and the statistics; the lists must count their new entries, and the windows be frames
+with their titles. What is told arrives:
 
   --announcements   as announcements (object:announcement), after the focus has returned
                     to the answer field (Qt 6.8 on);
@@ -127,6 +131,7 @@ class Listener:
         self.announcements = announcements
         self.events = []  # (kind, role, name, text)
         self.focused = None
+        self.selected = []  # of the control last focused, as the focus arrived
         self.listener = Atspi.EventListener.new(self.on_event)
         for kind in ("object:state-changed:focused", "object:announcement",
                      "object:property-change:accessible-description"):
@@ -143,6 +148,7 @@ class Listener:
                 # As a screen reader does: the control as it is now, not as it was cached.
                 source.clear_cache()
                 self.events.append(("focus", role, name, source.get_description() or ""))
+                self.selected = self.selected_names(source)
             elif event.type.startswith("object:announcement"):
                 text = event.any_data if isinstance(event.any_data, str) else ""
                 self.events.append(("announcement", role, name, text))
@@ -150,6 +156,18 @@ class Listener:
                 self.events.append(("description", role, name, ""))
         except Exception as error:  # an object that went away meanwhile
             self.events.append(("error", "", "", str(error)))
+
+    def selected_names(self, source):
+        """The selected entries of a list, read as the focus reaches it, where the list offers
+        a selection (Qt 6.5 on)."""
+        Selection = self.Atspi.Selection
+        try:
+            if not source.is_selection():
+                return []
+            return [Selection.get_selected_child(source, k).get_name()
+                    for k in range(Selection.get_n_selected_children(source))]
+        except Exception:
+            return []
 
     def pump(self, seconds):
         end = time.monotonic() + seconds
@@ -198,6 +216,57 @@ class Drill:
 
     def key(self, keysym):
         self.Atspi.generate_keyboard_event(keysym, None, self.Atspi.KeySynthType.SYM)
+
+    def shift_tab(self):
+        Atspi = self.Atspi
+        shift = 50  # Shift_L in the X server's default keymap
+        Atspi.generate_keyboard_event(shift, None, Atspi.KeySynthType.PRESS)
+        self.key(0xFF09)
+        Atspi.generate_keyboard_event(shift, None, Atspi.KeySynthType.RELEASE)
+
+    def press_key(self, keysym, what):
+        """Sends a key and waits for the focus to move; returns the events since."""
+        since = len(self.listener.events)
+        self.key(keysym)
+        self.listener.wait_until(
+            lambda: any(e[0] == "focus" for e in self.listener.events[since:]), what)
+        self.listener.pump(0.3)
+        return since
+
+    def expect(self, condition, what, detail):
+        if condition:
+            print("PASS  %s" % what)
+        else:
+            self.fail("%s: %s" % (what, detail))
+
+    def window_of(self, item):
+        """The top-level window that holds `item`, as a screen reader finds its title."""
+        while item is not None:
+            parent = item.get_parent()
+            if parent is None or parent.get_role_name() == "application":
+                return item
+            item = parent
+        return None
+
+    def check_window(self, title, what):
+        window = self.window_of(self.listener.focused)
+        found = (window.get_role_name(), window.get_name()) if window else None
+        self.expect(found == ("frame", title), what, "window %r, expected a frame %r"
+                    % (found, title))
+
+    def check_entry(self, since, entry, what):
+        """The list just reached says `entry` with it: in its selection where lists offer one
+        (Qt 6.5 on), else at the end of its description."""
+        if self.listener.announcements:
+            selected = self.listener.selected
+            self.expect(selected == [entry], what, "selected %r, expected %r"
+                        % (selected, entry))
+        else:
+            focus = [e for e in self.listener.events[since:] if e[0] == "focus"]
+            told = focus[-1][3] if focus else None
+            self.expect(told is not None and (told == entry or told.startswith(entry + ". ")
+                                              or told.endswith(". " + entry)),
+                        what, "told %r, expected the entry %r" % (told, entry))
 
     def focused_name(self):
         focused = self.listener.focused
@@ -273,9 +342,85 @@ class Drill:
         self.key(0x20)
         self.listener.wait_until(lambda: self.focused_name() == "Ukončit", "the drill window")
 
+    def load(self, pairs):
+        """Loads the dictionary by keyboard and checks what a screen reader is told: the
+        languages and the word count where the focus goes, the lists named with their
+        languages, each with its current entry, from which Down and Up move."""
+        (first, second), words = pairs[0], pairs[1:]
+        self.tab_to("Nahrát slovník")
+        since = len(self.listener.events)
+        self.key(0x20)
+        self.listener.wait_until(lambda: self.focused_name() != "Nahrát slovník", "the load")
+        try:
+            self.listener.wait_until(lambda: self.listener.told(since), "the load told")
+        except AssertionError:
+            pass
+        self.listener.pump(0.5)
+        expected = "Jazyky: %s, %s. Počet slov ve slovníku: %d" % (first, second, len(words))
+        if not self.listener.announcements:
+            expected += ". " + words[0][0]  # with the entry, in the same description
+        told = self.listener.told(since)
+        self.expect(told == [expected], "the load tells languages and count: %r" % expected,
+                    "told %r" % told)
+        name = "Slova prvního jazyka: " + first
+        self.expect(self.focused_name() == name, "the first list named %r" % name,
+                    "focus on %r" % self.focused_name())
+        self.check_entry(since, words[0][0], "the first list says its first entry")
+        self.press_key(0xFF54, "Down")
+        self.expect(self.focused_name() == words[1][0], "Down goes to the second entry",
+                    "focus on %r" % self.focused_name())
+        self.press_key(0xFF52, "Up")
+        self.expect(self.focused_name() == words[0][0], "Up goes back to the first entry",
+                    "focus on %r" % self.focused_name())
+        since = self.press_key(0xFF09, "Tab")
+        name = "Slova druhého jazyka: " + second
+        self.expect(self.focused_name() == name, "the second list named %r" % name,
+                    "focus on %r" % self.focused_name())
+        self.check_entry(since, words[0][1], "the second list says its first entry")
+        self.check_window("Memorka 2.0", "the selection window is a frame with its title")
+
     def start(self, what):
         since = self.press("START", what)
         self.check(since, "Slovo: " + self.shown_word(), what)
+        self.check_window("Memorka 2.0 - Rychlé učení",
+                          "the drill window is a frame with its title")
+        self.wrong_entries = 0
+
+    def label_after(self, text):
+        labels = [item for item in self.objects() if item.get_role_name() == "label"
+                  and item.get_state_set().contains(self.Atspi.StateType.SHOWING)]
+        names = [label.get_name() for label in labels]
+        return names[names.index(text) + 1]
+
+    def back_to_the_field(self, what):
+        """Tab to OK and back: the field says the word shown, and nothing is told again."""
+        self.press_key(0xFF09, "Tab to OK")
+        since = len(self.listener.events)
+        self.shift_tab()
+        self.listener.wait_until(
+            lambda: any(e[0] == "focus" for e in self.listener.events[since:]), "Shift+Tab")
+        self.listener.pump(0.5)
+        events = self.listener.events[since:]
+        focus = [e for e in events if e[0] == "focus"]
+        announced = [e for e in events if e[0] == "announcement"]
+        expected = "Slovo: " + self.shown_word()
+        self.expect(focus and focus[-1][2] == "Překlad :" and focus[-1][3] == expected
+                    and not announced, what + ": %r" % expected,
+                    "focus %r, announced %r" % (focus, announced))
+
+    def statistics(self, what):
+        """The wrong-answer list, reached by Tab, says its newest entry and the statistics."""
+        self.tab_to("Špatná a nebo nepřeložená slova")
+        focus = [e for e in self.listener.events if e[0] == "focus"][-1]
+        wrong = self.listener.focused
+        newest = wrong.get_child_at_index(wrong.get_child_count() - 1).get_name()
+        self.check_entry(len(self.listener.events) - 1, newest,
+                         what + ": the newest entry %r" % newest)
+        parts = ["Správných překladů: %s" % self.label_after("Správných překladů:"),
+                 "Celkový počet: %s" % self.label_after("Celkový počet:"),
+                 "Tvé znalosti: %s" % self.label_after("Tvé znalosti:")]
+        self.expect(all(part in focus[3] for part in parts) and "Statistika. " in focus[3],
+                    what + ": the statistics", "told %r, expected %r" % (focus[3], parts))
 
     def answer(self, typed, verdict, translation, what):
         """Answers the shown word; told are the verdict, for a wrong or empty answer the
@@ -286,14 +431,22 @@ class Drill:
         correction = ""
         if verdict != "Správně":
             correction = "Správně má být: %s. " % translation[shown]
-        # The next word is known once it is drawn: the label is read afterwards.
-        expected = "%s. %sSlovo: %s" % (verdict, correction, self.shown_word())
+            self.wrong_entries += 2
+        # The next word is known once it is drawn: the label is read afterwards, as the
+        # knowledge is.
+        expected = "%s. %sTvé znalosti: %s. Slovo: %s" % (
+            verdict, correction, self.label_after("Tvé znalosti:"), self.shown_word())
+        wrong = self.showing("list", "Špatná a nebo nepřeložená slova")
         if self.check(since, expected, what) and correction:
-            wrong = self.showing("list", "Špatná a nebo nepřeložená slova")
             last = wrong.get_child_at_index(wrong.get_child_count() - 1).get_name()
             if last + ". " != correction:
                 self.fail("%s: the correction %r is not the list's %r" % (what, correction,
                                                                          last))
+        # A screen reader that read the list before counts its new entries too.
+        count = wrong.get_child_count()
+        if count != self.wrong_entries:
+            self.fail("%s: the wrong-answer list has %d entries, a screen reader counts %d"
+                      % (what, self.wrong_entries, count))
 
 
 def run(trainer, announcements, folder):
@@ -329,13 +482,25 @@ def run(trainer, announcements, folder):
         drill = Drill(Atspi, listener, application())
         listener.wait_until(lambda: drill.focused_name() == "Název:", "the selection window")
 
-        drill.open_drill()
+        drill.load(LESSON)
+        drill.tab_to("Spustit zkoušení")
+        drill.key(0x20)
+        listener.wait_until(lambda: drill.focused_name() == "Ukončit", "the drill window")
 
         lesson = translations(LESSON)
         drill.start("START")
+        learned = drill.showing("list", "Naučená slovíčka")
+        learned_before = learned.get_child_count()
         drill.answer(lesson[drill.shown_word()], "Správně", lesson, "a right answer")
+        drill.expect(learned.get_child_count() == learned_before + 1,
+                     "a screen reader counts the new learned word",
+                     "%d entries counted, %d expected" % (learned.get_child_count(),
+                                                          learned_before + 1))
+        drill.back_to_the_field("back in the answer field after a right answer")
         drill.answer("x", "Špatně", lesson, "a wrong answer")
+        drill.back_to_the_field("back in the answer field after a wrong answer")
         drill.answer("", "Nepřeloženo", lesson, "an empty answer")
+        drill.statistics("the wrong-answer list")
         # Told where the focus goes as STOP turns grey.
         drill.check(drill.press("STOP", "STOP"), "Zkoušení zastaveno", "STOP", in_field=False)
 

@@ -87,6 +87,8 @@ private slots:
     void editFailurePartWay();
     void createNewClearsEverything();
     void editingWindowIsNotModal();
+    void everyOpeningFocusesTheName_data();
+    void everyOpeningFocusesTheName();
 
     void saveMessages_data();
     void saveMessages();
@@ -473,6 +475,52 @@ void TestEditor::editingWindowIsNotModal()
     editor.name()->setText(QStringLiteral("rozepsaný"));
     editor.open(QStringLiteral("Lekce1"));
     QCOMPARE(editor.contents(), (QStringList{"Lekce1", "A", "B", "x", "u"}));
+}
+
+// However the editing window was left, and also while it is open, OK brings it in front
+// with the focus in its name field, where a screen reader then reads it and typing begins.
+void TestEditor::everyOpeningFocusesTheName_data()
+{
+    QTest::addColumn<bool>("editExisting");
+    QTest::addColumn<bool>("leftOpen");
+
+    QTest::addRow("new, after Uložit was left focused") << false << false;
+    QTest::addRow("new, while open") << false << true;
+    QTest::addRow("existing, after Uložit was left focused") << true << false;
+    QTest::addRow("existing, while open") << true << true;
+}
+
+void TestEditor::everyOpeningFocusesTheName()
+{
+    QFETCH(bool, editExisting);
+    QFETCH(bool, leftOpen);
+
+    WorkFolder folder;
+    MessageRecorder recorder;
+    folder.writeDictionary(QStringLiteral("Lekce1"),
+                           dictionaryBytes({"A", "x", "---", "B", "u", "---"}));
+    EditorWindows editor;
+    QVERIFY(QTest::qWaitForWindowActive(&editor.form1));
+    const auto openingFromOk = [&] {
+        editor.ok()->setFocus();
+        if (editExisting)
+            editor.open(QStringLiteral("Lekce1"));
+        else
+            editor.createEmpty();
+    };
+    openingFromOk();
+    QVERIFY(QTest::qWaitForWindowActive(&editor.form2));
+    QCOMPARE(editor.form2.focusWidget(), editor.name());
+    editor.save()->setFocus();
+    if (!leftOpen)
+        QTest::mouseClick(editor.cancel(), Qt::LeftButton);
+    editor.form1.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor.form1));
+
+    openingFromOk();
+    QVERIFY(QTest::qWaitForWindowActive(&editor.form2));
+    QCOMPARE(QApplication::focusWidget(), editor.name());
+    QCOMPARE(recorder.entries(), {});
 }
 
 void TestEditor::saveMessages_data()

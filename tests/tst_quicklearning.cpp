@@ -261,8 +261,10 @@ void QuickLearningTest::tellsAScreenReader()
     TrainerWindows trainer;
     // pes; then cat, dům, dog, dog (index, direction for each draw)
     trainer.form2.setChooser(sequence({0, 0, 1, 1, 2, 0, 0, 1, 0, 1, 0, 1}));
+    trainer.loadDictionary("lekce1");
     AnnouncementRecorder recorder;
-    trainer.beginDrill("lekce1");
+    trainer.start()->click();
+    trainer.startDrill()->click();
     QCOMPARE(recorder.texts(), QStringList{u"Slovo: pes"_s});
     QCOMPARE(trainer.form2.focusWidget(), trainer.answer());
 
@@ -271,11 +273,11 @@ void QuickLearningTest::tellsAScreenReader()
         QString typed;
         QString told;
     } answers[] = {
-        {u"dog"_s, u"Správně. Slovo: cat"_s},
-        {u"x"_s, u"Špatně. Správně má být: kočka. Slovo: dům"_s},
-        {QString(), u"Nepřeloženo. Správně má být: house. Slovo: dog"_s},
-        {QString(), u"Nepřeloženo. Správně má být: pes. Slovo: dog"_s},
-        {QString(), u"Nepřeloženo. Správně má být: pes. Slovo: dog"_s},
+        {u"dog"_s, u"Správně. Tvé znalosti: 25%. Slovo: cat"_s},
+        {u"x"_s, u"Špatně. Správně má být: kočka. Tvé znalosti: 25%. Slovo: dům"_s},
+        {QString(), u"Nepřeloženo. Správně má být: house. Tvé znalosti: 25%. Slovo: dog"_s},
+        {QString(), u"Nepřeloženo. Správně má být: pes. Tvé znalosti: 25%. Slovo: dog"_s},
+        {QString(), u"Nepřeloženo. Správně má být: pes. Tvé znalosti: 25%. Slovo: dog"_s},
     };
     QStringList expected = recorder.texts();
     for (const auto &step : answers) {
@@ -310,18 +312,22 @@ void QuickLearningTest::tellsTheLastVerdictBeforeExhaustion()
         "jedno", dictionaryBytes({u"cz"_s, u"pes"_s, u"---"_s, u"en"_s, u"dog"_s, u"---"_s}));
     TrainerWindows trainer;
     trainer.form2.setChooser(sequence({0, 0}));
+    trainer.loadDictionary("jedno");
     AnnouncementRecorder announcements;
     QStringList toldAtMessage;
     Platform::setMessageSink(
         [&](Platform::MessageKind, const QString &) { toldAtMessage = announcements.texts(); });
-    trainer.beginDrill("jedno");
+    trainer.start()->click();
+    trainer.startDrill()->click();
     for (int round = 0; round < 2; ++round) {
         trainer.answer()->setText(u"dog"_s);
         trainer.ok()->click();
     }
     m_recorder.reset(); // the program's sink back, then a fresh recorder for cleanup()
     m_recorder = std::make_unique<MessageRecorder>();
-    const QStringList expected{u"Slovo: pes"_s, u"Správně. Slovo: pes"_s, u"Správně"_s};
+    // The final knowledge with the last verdict.
+    const QStringList expected{u"Slovo: pes"_s, u"Správně. Tvé znalosti: 50%. Slovo: pes"_s,
+                               u"Správně. Tvé znalosti: 100%"_s};
     QCOMPARE(toldAtMessage, expected);
     QCOMPARE(announcements.texts(), expected);
     QVERIFY(!trainer.ok()->isEnabled());
@@ -330,6 +336,7 @@ void QuickLearningTest::tellsTheLastVerdictBeforeExhaustion()
 
 // What is told never stays where it would be read out of date: at most the control with the
 // focus holds it, as its description (where Qt has no announcements), and only the latest.
+// The answer field keeps only the word shown, and only while it is asked.
 void QuickLearningTest::nothingToldIsLeftBehind()
 {
     TrainerWindows trainer;
@@ -345,7 +352,14 @@ void QuickLearningTest::nothingToldIsLeftBehind()
         widgets.append(&window);
         for (const QWidget *widget : std::as_const(widgets)) {
             const QString description = widget->accessibleDescription();
-            if (!description.isEmpty() && (widget != window.focusWidget() || description != told))
+            const bool shownWord = widget == trainer.answer() && trainer.ok()->isEnabled() &&
+                                   description == u"Slovo: "_s + trainer.shownWord()->text();
+            // Worked out as the focus reaches it.
+            const bool statistics = widget == window.focusWidget() &&
+                                    widget == trainer.wrongWords() &&
+                                    description.contains(u"Statistika. "_s);
+            if (!description.isEmpty() && !shownWord && !statistics &&
+                (widget != window.focusWidget() || description != told))
                 found.append(widget->objectName() + u": "_s + description);
         }
         return found;
@@ -367,7 +381,7 @@ void QuickLearningTest::nothingToldIsLeftBehind()
     trainer.answer()->setText(u"dog"_s);
     QCOMPARE(press(trainer.ok()), QStringList());
     QCOMPARE(window.focusWidget(), trainer.answer());
-    QCOMPARE(stale(u"Správně. Slovo: cat"_s), QStringList());
+    QCOMPARE(stale(u"Správně. Tvé znalosti: 25%. Slovo: cat"_s), QStringList());
     QCOMPARE(press(trainer.stop()), QStringList());
     QCOMPARE(stale(u"Zkoušení zastaveno"_s), QStringList());
     QCOMPARE(press(trainer.startDrill()), QStringList());

@@ -325,9 +325,9 @@ void TrainerSelectionTest::screenReadersNameEveryField_data()
     QTest::addRow("dictionary name") << false << "Edit1"
                                      << "Název:";
     QTest::addRow("first word list") << false << "ListBox1"
-                                     << "Slova prvního jazyka";
+                                     << "Slova prvního jazyka: nevybráno";
     QTest::addRow("second word list") << false << "ListBox2"
-                                      << "Slova druhého jazyka";
+                                      << "Slova druhého jazyka: nevybráno";
     QTest::addRow("answer") << true << "Edit1"
                             << "Překlad :";
     QTest::addRow("wrong words") << true << "ListBox1"

@@ -3,6 +3,7 @@
 
 #include "common/dictionaryfile.h"
 #include "common/texts.h"
+#include "platform/announce.h"
 #include "platform/application.h"
 #include "platform/labels.h"
 #include "platform/waitcursor.h"
@@ -25,6 +26,18 @@ void readBlock(DictionaryReader &file, Platform::ListBox *list, PairIndex &pairs
     append(terminatorLine.toString());
     appender.finish();
 }
+
+// A word list is named for a screen reader with the language that its label shows.
+void showLanguage(QLabel *label, Platform::ListBox *list, const QString &language)
+{
+    Platform::setCaption(label, language);
+    QString name = list->property("listName").toString();
+    if (name.isEmpty()) {
+        name = list->accessibleName();
+        list->setProperty("listName", name);
+    }
+    list->setAccessibleName(name + QStringLiteral(": ") + language);
+}
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -33,6 +46,8 @@ TForm1::TForm1(QWidget *parent)
 {
     ui->setupUi(this);
     Platform::setupFixedWindow(this, Platform::TitleButtons::CloseAndMinimize);
+    showLanguage(ui->Label3, ui->ListBox1, ui->Label3->text());
+    showLanguage(ui->Label4, ui->ListBox2, ui->Label4->text());
     connect(ui->Button1, &QPushButton::clicked, this,
             Platform::guarded(this, &TForm1::Button1Click));
     connect(ui->Button2, &QPushButton::clicked, this,
@@ -82,14 +97,18 @@ void TForm1::Button1Click()
     // The pairs are indexed from what the lists hold when the load ends, a failed one too.
     const auto indexPairs = qScopeGuard([this] { indexLoadedPairs(); });
     DictionaryReader file(dictionaryPath(ui->Edit1->text()));
-    Platform::setCaption(ui->Label3, file.readLine());
+    showLanguage(ui->Label3, ui->ListBox1, file.readLine());
     readBlock(file, ui->ListBox1, m_pairs, 0);
-    Platform::setCaption(ui->Label4, file.readLine());
+    showLanguage(ui->Label4, ui->ListBox2, file.readLine());
     readBlock(file, ui->ListBox2, m_pairs, 1);
     file.close();
     ui->Button2->setEnabled(true);
-    ui->Button1->setEnabled(false);
     Platform::setCounter(ui->Label6, int(ui->ListBox1->count() - 1));
+    // What a sighted user reads at once, said where the focus goes as the button greys.
+    Platform::disableAndAnnounce(ui->Button1, QStringLiteral("Jazyky: ") + ui->Label3->text() +
+                                                  QStringLiteral(", ") + ui->Label4->text() +
+                                                  QStringLiteral(". ") + ui->Label5->text() + u' ' +
+                                                  ui->Label6->text());
 }
 
 void TForm1::indexLoadedPairs() noexcept

@@ -10,9 +10,11 @@
 #include "trainer/drillspeech.h"
 #include "trainer/learnedlist.h"
 
+#include <QStringList>
 #include <QTimer>
 
 #include <chrono>
+#include <utility>
 
 using namespace AnswerCheck;
 
@@ -34,6 +36,11 @@ TForm2::TForm2(TForm1 &form1, QWidget *parent)
     ui->setupUi(this);
     Platform::setupFixedWindow(this, Platform::TitleButtons::None);
     m_learned = std::make_unique<LearnedList>(ui->ListBox2);
+    // Both lists grow at their ends: the learner reaches the newest entry first.
+    ui->ListBox1->setNewestFirstReached(true);
+    ui->ListBox2->setNewestFirstReached(true);
+    // The statistics, said as the wrong-answer list in their group is reached.
+    Platform::describeOnFocus(ui->ListBox1, [this] { return statistics(); });
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     setChooser(nullptr);
@@ -82,7 +89,33 @@ QString TForm2::drawnWord() const
 
 void TForm2::showDrawnWord()
 {
-    Platform::setCaption(ui->Label2, drawnWord());
+    showWord(drawnWord());
+}
+
+void TForm2::showWord(const QString &word)
+{
+    Platform::setCaption(ui->Label2, word);
+    // The word to translate stays with the answer field while it is shown.
+    Platform::describe(ui->Edit1,
+                       ui->Button3->isEnabled() ? DrillSpeech::nextWord(word) : QString());
+}
+
+QString TForm2::knowledge() const
+{
+    return ui->Label15->text() + u' ' + ui->Label16->text();
+}
+
+QString TForm2::statistics() const
+{
+    QStringList parts{ui->GroupBox1->title()};
+    for (const auto &[name, value] : {std::pair{ui->Label4, ui->Label8},
+                                      {ui->Label5, ui->Label9},
+                                      {ui->Label6, ui->Label10},
+                                      {ui->Label7, ui->Label11},
+                                      {ui->Label13, ui->Label14},
+                                      {ui->Label15, ui->Label16}})
+        parts.append(name->text() + u' ' + value->text());
+    return parts.join(QStringLiteral(". "));
 }
 
 // START
@@ -106,10 +139,10 @@ void TForm2::Button2Click()
 void TForm2::Button4Click()
 {
     Timer1->stop();
-    Platform::setCaption(ui->Label2, QStringLiteral("---"));
     ui->Button4->setEnabled(false);
     ui->Button2->setEnabled(true);
     ui->Button3->setEnabled(false);
+    showWord(QStringLiteral("---"));
     Platform::announce(this, DrillSpeech::stopped());
 }
 
@@ -187,11 +220,13 @@ void TForm2::Button3Click()
     const bool exhausted = m_learned->count() - 1 >= C;
     if (exhausted) {
         // The focus in the answer field before OK goes grey, so that it does not pass on.
-        Platform::focusAndAnnounce(ui->Edit1,
-                                   DrillSpeech::afterAnswer(verdict, correction, std::nullopt));
+        Platform::focusAndAnnounce(
+            ui->Edit1, DrillSpeech::afterAnswer(verdict, correction, knowledge(), std::nullopt));
         ui->Button3->setEnabled(false);
         ui->Button4->setEnabled(false);
         ui->Button2->setEnabled(true);
+        // No word is asked any more.
+        Platform::describe(ui->Edit1, QString());
         Platform::showMessage(
             QStringLiteral("Slovní zásoba vyčerpána, tvé znalosti jsou maximální."));
     }
@@ -202,7 +237,8 @@ void TForm2::Button3Click()
         ui->Edit1->setFocus();
     else
         Platform::focusAndAnnounce(
-            ui->Edit1, DrillSpeech::afterAnswer(verdict, correction, ui->Label2->text()));
+            ui->Edit1,
+            DrillSpeech::afterAnswer(verdict, correction, knowledge(), ui->Label2->text()));
     ui->Edit1->clear();
 }
 

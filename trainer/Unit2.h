@@ -40,6 +40,9 @@ private:
     void drawNextWord(int wordCount, qsizetype entries);
     bool pickUnlearnedWord(int wordCount, qsizetype limit);
     void showDrawnWord();
+    void showWord(const QString &word);
+    QString knowledge() const;
+    QString statistics() const;
 
     std::unique_ptr<Ui::TForm2> ui;
     TForm1 &m_form1;

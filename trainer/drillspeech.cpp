@@ -10,12 +10,13 @@ QString nextWord(const QString &word)
 }
 
 QString afterAnswer(AnswerCheck::Verdict verdict, const QString &correction,
-                    const std::optional<QString> &word)
+                    const QString &knowledge, const std::optional<QString> &word)
 {
     // Each part a sentence of its own, so that speech pauses between them.
     QStringList parts{AnswerCheck::verdictText(verdict)};
     if (verdict != AnswerCheck::Verdict::Right)
         parts.append(correction);
+    parts.append(knowledge);
     if (word)
         parts.append(nextWord(*word));
     return parts.join(QStringLiteral(". "));

@@ -14,10 +14,10 @@ namespace DrillSpeech {
 QString nextWord(const QString &word);
 
 // The verdict; for a wrong or empty answer the correction, the line of the wrong-answer list
-// that gives the expected word; and the next word, which is none once the vocabulary is
-// exhausted.
+// that gives the expected word; the knowledge as the window shows it ("Tvé znalosti: 25%");
+// and the next word, which is none once the vocabulary is exhausted.
 QString afterAnswer(AnswerCheck::Verdict verdict, const QString &correction,
-                    const std::optional<QString> &word);
+                    const QString &knowledge, const std::optional<QString> &word);
 
 QString stopped();
 
