@@ -131,6 +131,19 @@ inline QString entriesBeforeLanguages()
     return QStringLiteral("Soubor KVTML má položky před seznamem jazyků (<identifiers>)");
 }
 
+inline QString identifierWithoutId(qsizetype line)
+{
+    return QStringLiteral("Chybný soubor KVTML na řádku %1: jazyk (<identifier>) nemá id")
+        .arg(line);
+}
+
+inline QString identifierTwice(qsizetype line, const QString &id)
+{
+    return QStringLiteral("Chybný soubor KVTML na řádku %1: id „%2“ má i jiný jazyk")
+        .arg(line)
+        .arg(id);
+}
+
 inline QString badGzip(const QString &reason)
 {
     return QStringLiteral("Poškozený soubor gzip: %1").arg(reason);

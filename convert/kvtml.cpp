@@ -4,6 +4,8 @@
 #include "convert/convertertexts.h"
 #include "convert/textinput.h"
 
+#include <QSet>
+
 namespace Kvtml {
 
 namespace {
@@ -14,13 +16,15 @@ QString withoutFullStop(QString text)
     return text;
 }
 
-// The text of the element just begun, as readElementText() gives it, except that an entity
+// The text of the element just begun with that of the elements inside it, as
+// readElementText(IncludeChildElements) gives it, except that an entity
 // the document does not declare is an error: Qt reports it as a reference without text,
 // which would leave it out of the word unseen. Past `longest` characters (unless -1) the
 // rest is not kept: a long text would otherwise be in memory twice, in Qt's reader and here.
 QString elementText(QXmlStreamReader &xml, qsizetype longest)
 {
     QString text;
+    int depth = 0; // of the inner element under way
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::Characters:
@@ -32,11 +36,16 @@ QString elementText(QXmlStreamReader &xml, qsizetype longest)
         case QXmlStreamReader::EntityReference:
             xml.raiseError(QStringLiteral("Entity '%1' not declared.").arg(xml.name()));
             return text;
+        // The text of inner elements is part of the text, as KDE's programs read it:
+        // "p<b>e</b>s" is "pes".
         case QXmlStreamReader::StartElement:
-            xml.skipCurrentElement();
+            ++depth;
             break;
         case QXmlStreamReader::EndElement:
-            return text;
+            if (depth == 0)
+                return text;
+            --depth;
+            break;
         default:
             break;
         }
@@ -118,12 +127,21 @@ Reader::Reader(QIODevice *device, int firstIdentifier, int secondIdentifier, qsi
 
 void Reader::readIdentifiers(QList<QPair<QString, QString>> &identifiers)
 {
+    QSet<QString> ids;
     while (m_xml.readNextStartElement()) {
         if (m_xml.name() != u"identifier") {
             m_xml.skipCurrentElement();
             continue;
         }
+        // Translations name their language by its id: without one, or with one that another
+        // language has too, the words of a language cannot be told.
+        const qsizetype line = m_xml.lineNumber();
         const QString id = m_xml.attributes().value(QLatin1String("id")).toString();
+        if (id.isEmpty())
+            fail(ConvertTexts::identifierWithoutId(line));
+        if (ids.contains(id))
+            fail(ConvertTexts::identifierTwice(line, id));
+        ids.insert(id);
         QString name, locale;
         bool hasName = false;
         while (m_xml.readNextStartElement()) {
@@ -204,6 +222,9 @@ bool Reader::next(QString &first, QString &second)
         m_xml.readNext();
     if (m_xml.hasError())
         fail();
+    // The XML reader takes a failed read for the end of the data: a gzip file cut off after
+    // the document, or with something after its data, would pass unseen.
+    Convert::readToEnd(*m_device);
     return false;
 }
 

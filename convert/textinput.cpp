@@ -83,6 +83,13 @@ qint64 readSome(QIODevice &device, QByteArray &buffer)
     return count;
 }
 
+void readToEnd(QIODevice &device)
+{
+    QByteArray buffer;
+    while (readSome(device, buffer) > 0) {
+    }
+}
+
 Encoding encodingOf(QByteArrayView start, bool validUtf8)
 {
     if (start.startsWith("\xef\xbb\xbf"))

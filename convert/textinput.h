@@ -22,6 +22,10 @@ bool readFailed(const QIODevice &device);
 // Reads what the device holds into `buffer`, up to its size; throws AppError on a failure.
 qint64 readSome(QIODevice &device, QByteArray &buffer);
 
+// Reads the rest of what the device holds and drops it, so that a damaged end (a gzip file cut
+// short of its trailer, or with bytes after it) is found; throws AppError on a failure.
+void readToEnd(QIODevice &device);
+
 enum class Encoding { Utf8, Utf16LittleEndian, Utf16BigEndian, Windows1250 };
 
 // A byte-order mark decides; without one, a text that is valid UTF-8 throughout is UTF-8

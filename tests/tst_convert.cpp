@@ -449,6 +449,10 @@ void ConvertTest::intoDictionary_data()
     QTest::addRow("KVTML: --columns names one language twice")
         << u"in.kvtml"_s << kvtml({u"cs"_s, u"en"_s}, {pair(u"pes"_s, u"dog"_s)})
         << QStringList{u"--columns=2,2"_s} << dictionary(u"en"_s, u"en"_s, {u"dog|dog"_s});
+    QTest::addRow("KVTML: the text of elements inside a text is kept")
+        << u"in.kvtml"_s
+        << kvtml({u"cs"_s, u"en"_s}, {pair(u"p<b>e</b>s"_s, u"<i>d<u>o</u></i>g<br/>"_s)})
+        << QStringList() << dictionary(u"cs"_s, u"en"_s, {u"pes|dog"_s});
     QTest::addRow("KVTML, gzip") << u"in.kvtml"_s
                                  << gzip(kvtml({u"cs"_s, u"en"_s}, {pair(u"kůň"_s, u"horse"_s)}))
                                  << QStringList() << dictionary(u"cs"_s, u"en"_s, {u"kůň|horse"_s});
@@ -759,6 +763,24 @@ void ConvertTest::errors_data()
         << u"in.kvtml"_s << gzip(kvtml({u"cs"_s, u"en"_s}, {pair(u"a"_s, u"b"_s)})).chopped(12)
         << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
         << u"memorka-convert: in.kvtml: Poškozený soubor gzip: soubor je useknutý."_s;
+    const QByteArray pets = kvtml({u"cs"_s, u"en"_s}, {pair(u"pes"_s, u"dog"_s)});
+    QTest::addRow("KVTML: a language without an id")
+        << u"in.kvtml"_s << QByteArray(pets).replace("<identifier id=\"1\">", "<identifier>")
+        << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: in.kvtml: Chybný soubor KVTML na řádku 6: jazyk (<identifier>) "
+           "nemá id."_s;
+    QTest::addRow("KVTML: two languages of one id")
+        << u"in.kvtml"_s
+        << QByteArray(pets).replace("<identifier id=\"1\">", "<identifier id=\"0\">")
+        << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: in.kvtml: Chybný soubor KVTML na řádku 6: id „0“ má i jiný "
+           "jazyk."_s;
+    QTest::addRow("KVTML, gzip: the trailer missing")
+        << u"in.kvtml"_s << gzip(pets).chopped(8) << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: in.kvtml: Poškozený soubor gzip: soubor je useknutý."_s;
+    QTest::addRow("KVTML, gzip: bytes after the data")
+        << u"in.kvtml"_s << gzip(pets) + "junk" << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: in.kvtml: Poškozený soubor gzip: incorrect header check."_s;
     QTest::addRow("lists of unequal length")
         << u"in.vcb"_s
         << dictionaryBytes({u"cs"_s, u"a"_s, u"b"_s, u"---"_s, u"en"_s, u"x"_s, u"---"_s})
