@@ -111,6 +111,14 @@ inline QString lineTooLongToRead(qsizetype line)
     return QStringLiteral("Chybné CSV: záznam od řádku %1 je delší než 1 000 000 znaků").arg(line);
 }
 
+inline QString damagedText(qsizetype line, qsizetype character, const QString &encoding)
+{
+    return QStringLiteral("Poškozený text na řádku %1 ve znaku %2: bajty nejsou platné %3")
+        .arg(line)
+        .arg(character)
+        .arg(encoding);
+}
+
 inline QString badXml(qsizetype line, const QString &reason)
 {
     return QStringLiteral("Chybný soubor KVTML na řádku %1: %2").arg(line).arg(reason);

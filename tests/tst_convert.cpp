@@ -588,16 +588,6 @@ void ConvertTest::refusals_data()
         << u"in.vcb"_s << control << u"out.kvtml"_s
         << u"Znak U+0001 na řádku 1 druhého seznamu slov nelze zapsat do souboru KVTML"_s
         << QStringList();
-    // A sequence cut off at the end of the file is no character: it is not left out.
-    QTest::addRow("UTF-8 cut off at the end")
-        << u"in.csv"_s << QByteArray("\xef\xbb\xbfpes;dog\r\nx;y\xc5") << u"out.vcb"_s
-        << u"Znak „\ufffd“ (U+FFFD) na řádku 2 ve sloupci 2 nelze uložit v kódování Windows-1250"_s
-        << petsLeft;
-    QTest::addRow("UTF-16 with an odd byte at the end")
-        << u"in.csv"_s << utf16(u"pes;dog\r\nx;y"_s, QStringConverter::Utf16LE) + 'z'
-        << u"out.vcb"_s
-        << u"Znak „\ufffd“ (U+FFFD) na řádku 2 ve sloupci 2 nelze uložit v kódování Windows-1250"_s
-        << petsLeft;
     QTest::addRow("a lone surrogate out to CSV")
         << u"in.csv"_s << QByteArray("\xff\xfep\0;\0d\0\r\0\n\0x\0;\0\0\xd8y\0\r\0\n\0", 24)
         << u"out.csv"_s << u"Znak U+D800 na řádku 2 ve sloupci 2 nelze zapsat v kódování UTF-8"_s
@@ -781,6 +771,29 @@ void ConvertTest::errors_data()
     QTest::addRow("KVTML, gzip: bytes after the data")
         << u"in.kvtml"_s << gzip(pets) + "junk" << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
         << u"memorka-convert: in.kvtml: Poškozený soubor gzip: incorrect header check."_s;
+    // Bytes that are no character are not left out nor turned into U+FFFD, whatever the
+    // output.
+    QTest::addRow("UTF-8 with BOM: a stray byte, out to CSV")
+        << u"in.csv"_s << QByteArray("\xef\xbb\xbfpes;dog\r\nx;a\x80\x62\r\n")
+        << QStringList{u"in.csv"_s, u"out.csv"_s} << 3
+        << u"memorka-convert: in.csv: Poškozený text na řádku 2 ve znaku 4: bajty nejsou platné "
+           "UTF-8."_s;
+    QTest::addRow("UTF-8 with BOM: cut off at the end, out to KVTML")
+        << u"in.csv"_s << QByteArray("\xef\xbb\xbfpes;dog\rx;y\xc5")
+        << QStringList{u"in.csv"_s, u"out.kvtml"_s} << 3
+        << u"memorka-convert: in.csv: Poškozený text na řádku 2 ve znaku 4: bajty nejsou platné "
+           "UTF-8."_s;
+    QTest::addRow("UTF-8 with BOM: a surrogate far into the file")
+        << u"in.csv"_s
+        << "\xef\xbb\xbf" + QByteArray("a;b\n").repeated(20000) + "c;\xc5\xaf\xed\xa0\x80\r\n"
+        << QStringList{u"in.csv"_s, u"out.tsv"_s} << 3
+        << u"memorka-convert: in.csv: Poškozený text na řádku 20001 ve znaku 4: bajty nejsou "
+           "platné UTF-8."_s;
+    QTest::addRow("UTF-16 with an odd byte at the end")
+        << u"in.csv"_s << utf16(u"pes;dog\r\nx;y"_s, QStringConverter::Utf16LE) + 'z'
+        << QStringList{u"in.csv"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: in.csv: Poškozený text na řádku 2 ve znaku 4: bajty nejsou platné "
+           "UTF-16."_s;
     QTest::addRow("lists of unequal length")
         << u"in.vcb"_s
         << dictionaryBytes({u"cs"_s, u"a"_s, u"b"_s, u"---"_s, u"en"_s, u"x"_s, u"---"_s})
