@@ -70,17 +70,23 @@ bool readFailed(const QIODevice &device)
     return gzip && gzip->failed();
 }
 
-qint64 readSome(QIODevice &device, QByteArray &buffer)
+qint64 readSome(QIODevice &device, char *data, qint64 size)
 {
-    buffer.resize(chunkSize);
-    const qint64 count = device.read(buffer.data(), chunkSize);
-    if (count < 0) {
+    const qint64 count = device.read(data, size);
+    // A device that has failed is at its end for QIODevice, which may then give 0.
+    if (count < 0 || (count == 0 && readFailed(device))) {
         throw AppError(readFailed(device)
                            ? device.errorString()
                            : fileErrorText(EIO) + QStringLiteral(": ") + device.errorString());
     }
-    buffer.resize(count);
     return count;
+}
+
+qint64 readSome(QIODevice &device, QByteArray &buffer)
+{
+    buffer.resize(chunkSize);
+    buffer.resize(readSome(device, buffer.data(), chunkSize));
+    return buffer.size();
 }
 
 void readToEnd(QIODevice &device)

@@ -21,6 +21,8 @@ bool readFailed(const QIODevice &device);
 
 // Reads what the device holds into `buffer`, up to its size; throws AppError on a failure.
 qint64 readSome(QIODevice &device, QByteArray &buffer);
+// The same into `data`, up to `size` bytes.
+qint64 readSome(QIODevice &device, char *data, qint64 size);
 
 // Reads the rest of what the device holds and drops it, so that a damaged end (a gzip file cut
 // short of its trailer, or with bytes after it) is found; throws AppError on a failure.

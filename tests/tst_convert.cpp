@@ -46,6 +46,8 @@ private slots:
     void roundTrips();
     void throughKvtmlAndBack_data();
     void throughKvtmlAndBack();
+    void compressedDictionaryIsReadAsAStream_data();
+    void compressedDictionaryIsReadAsAStream();
     void forceReplacesOnlyWithACompleteFile();
     void ontoItself_data();
     void ontoItself();
@@ -86,6 +88,43 @@ QByteArray gzip(const QByteArray &bytes)
     deflateEnd(&stream);
     return out;
 }
+
+// The temporary folder is a file, in which nothing can be made, while the object lives.
+class TemporaryFolderMissing
+{
+public:
+    TemporaryFolderMissing()
+    {
+        const QString missing = QDir::current().absoluteFilePath(u"no-temporary-folder"_s);
+        writeFile(missing, "a file");
+        for (const char *name : names) {
+            m_saved.append(qgetenv(name));
+            qputenv(name, QDir::toNativeSeparators(missing).toLocal8Bit());
+        }
+        m_active = QDir::cleanPath(QDir::tempPath()) == missing;
+        m_path = missing;
+    }
+    ~TemporaryFolderMissing()
+    {
+        for (qsizetype k = 0; k < m_saved.size(); ++k) {
+            if (m_saved[k].isNull())
+                qunsetenv(names[k]);
+            else
+                qputenv(names[k], m_saved[k]);
+        }
+        QFile::remove(m_path);
+    }
+    TemporaryFolderMissing(const TemporaryFolderMissing &) = delete;
+    TemporaryFolderMissing &operator=(const TemporaryFolderMissing &) = delete;
+
+    bool active() const { return m_active; }
+
+private:
+    static constexpr const char *names[] = {"TMPDIR", "TMP", "TEMP"};
+    QList<QByteArray> m_saved;
+    QString m_path;
+    bool m_active = false;
+};
 
 // A KVTML 2 document with the identifiers' names and the entries' inner XML.
 QByteArray kvtml(const QStringList &languages, const QStringList &entries)
@@ -914,6 +953,44 @@ void ConvertTest::throughKvtmlAndBack()
     QCOMPARE(back.errors, QString());
     QCOMPARE(back.code, int(Convert::Converted));
     QCOMPARE(readFile(u"back.csv"_s), csv);
+}
+
+void ConvertTest::compressedDictionaryIsReadAsAStream_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("errors");
+
+    const QByteArray pets = dictionaryBytes(dictionary(u"cs"_s, u"en"_s, {u"pes|dog"_s}));
+    QTest::addRow("converted") << gzip(pets) << 0 << QString();
+    QTest::addRow("a first line of 50 MB")
+        << gzip(QByteArray(50'000'000, 'x') + "\r\n") << 3
+        << u"memorka-convert: in.vcb: Slovník nelze načíst: řádek 1 má více než 10000 znaků.\n"_s;
+    QTest::addRow("the trailer missing")
+        << gzip(pets).chopped(8) << 3
+        << u"memorka-convert: in.vcb: Poškozený soubor gzip: soubor je useknutý.\n"_s;
+    QTest::addRow("bytes after the data")
+        << gzip(pets) + QByteArray(2, 0) << 3
+        << u"memorka-convert: in.vcb: Poškozený soubor gzip: incorrect header check.\n"_s;
+}
+
+// A gzip dictionary is unpacked as it is read, never into the temporary folder: it converts
+// with none, and a refusal comes as soon as it is read.
+void ConvertTest::compressedDictionaryIsReadAsAStream()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, code);
+    QFETCH(QString, errors);
+
+    const WorkFolder folder;
+    writeFile(u"in.vcb"_s, bytes);
+    const TemporaryFolderMissing missing;
+    if (!missing.active())
+        QSKIP("the temporary folder cannot be moved");
+    const Conversion result = convert({u"in.vcb"_s, u"out.csv"_s});
+    QCOMPARE(result.errors, errors);
+    QCOMPARE(result.code, code);
+    QCOMPARE(QFile::exists(u"out.csv"_s), code == 0);
 }
 
 void ConvertTest::forceReplacesOnlyWithACompleteFile()
