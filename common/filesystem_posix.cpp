@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -33,15 +34,54 @@ bool leadsToOtherThanRegularFile(const QByteArray &nativePath)
 }
 
 // The file that saving replaces: the path itself, or the file that a symlink there leads
-// to, so that the link stays.
+// to, so that the link stays. A link whose file is not there (yet: a share not mounted)
+// leads to where that file would be, as QSaveFile writes it; a loop of links is refused.
 QByteArray replacedFile(const QByteArray &path)
 {
-    struct stat status;
-    if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+    QByteArray current = path;
+    for (int depth = 0;; ++depth) {
+        struct stat status;
+        if (::lstat(current.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+            break;
+        if (depth == 40)
+            throwFileError(ELOOP);
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(current.constData(), target.data(), target.size());
+        if (length < 0)
+            throwFileError(errno);
+        if (length >= target.size())
+            throwFileError(ENAMETOOLONG);
+        target.truncate(length);
+        // A relative target is taken from the link's folder.
+        current =
+            target.startsWith('/') ? target : current.left(current.lastIndexOf('/') + 1) + target;
+    }
+    if (current == path)
         return path;
-    const std::unique_ptr<char, void (*)(void *)> target(::realpath(path.constData(), nullptr),
-                                                         std::free);
-    return target ? QByteArray(target.get()) : path;
+    const std::unique_ptr<char, void (*)(void *)> resolved(::realpath(current.constData(), nullptr),
+                                                           std::free);
+    return resolved ? QByteArray(resolved.get()) : current;
+}
+
+// Gives the new file the owner, group and mode of the file it replaces, as far as the saver
+// may: root keeps both, a member of the old file's group keeps the group, anyone else
+// leaves them the saver's. Set-user-ID and set-group-ID stay only with the owner and group
+// they were given for. Returns 0, or -1 with errno.
+int keepOwnerAndMode(int fd, const struct stat &old)
+{
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+        // Neither may be kept: the new file stays the saver's.
+    }
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
+        return -1;
+    mode_t mode = old.st_mode & 07777;
+    if (now.st_uid != old.st_uid)
+        mode &= ~mode_t(S_ISUID);
+    if (now.st_gid != old.st_gid)
+        mode &= ~mode_t(S_ISGID);
+    // After fchown(), which clears both bits.
+    return ::fchmod(fd, mode);
 }
 
 // Creates a new file in the folder of `beside`, named ".memorka-" and six random letters:
@@ -186,8 +226,8 @@ ReplacingFile::ReplacingFile(const QString &path)
         throwNotARegularFile();
     handle.replaced = replacedFile(native);
     // A name the folder cannot take fails here, before anything is written. A dictionary
-    // that is there is replaced only where it may be written, and keeps its permissions;
-    // until they are set, only its owner may open the new file.
+    // that is there is replaced only where it may be written, and keeps its owner and
+    // permissions; until they are set, only the saver may open the new file.
     struct stat existing;
     const bool exists = ::stat(handle.replaced.constData(), &existing) == 0;
     if (!exists && errno != ENOENT)
@@ -199,7 +239,7 @@ ReplacingFile::ReplacingFile(const QString &path)
         const int error = errno;
         throwFileError(error, error == ENOENT); // the folder is missing
     }
-    if (exists && ::fchmod(handle.fd, existing.st_mode & 0777) != 0)
+    if (exists && keepOwnerAndMode(handle.fd, existing) != 0)
         handle.fail(errno);
 }
 
