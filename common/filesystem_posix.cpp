@@ -8,12 +8,15 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <atomic>
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +87,37 @@ int keepOwnerAndMode(int fd, const struct stat &old)
     return ::fchmod(fd, mode);
 }
 
+// The new files of the saves under way, removed should a signal end the program: they are
+// hidden, and nothing would remove them later. A slot holds a path or nothing.
+std::atomic<const char *> unfinished[8];
+
+void trackUnfinished(const char *path)
+{
+    for (std::atomic<const char *> &slot : unfinished) {
+        const char *none = nullptr;
+        if (slot.compare_exchange_strong(none, path))
+            return;
+    }
+}
+
+void untrackUnfinished(const char *path)
+{
+    for (std::atomic<const char *> &slot : unfinished) {
+        const char *expected = path;
+        slot.compare_exchange_strong(expected, nullptr);
+    }
+}
+
+// Only what a signal handler may call: unlink(2), then the signal's own action.
+extern "C" void removeUnfinishedAndEnd(int signalNumber)
+{
+    for (std::atomic<const char *> &slot : unfinished)
+        if (const char *path = slot.load())
+            ::unlink(path);
+    ::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);
+}
+
 // Creates a new file in the folder of `beside`, named ".memorka-" and six random letters:
 // however long the name of the file it will replace, its own name stays short. Returns the
 // descriptor, or -1 with errno.
@@ -115,6 +149,18 @@ void prepareProcess()
     // Past a file size limit the system ends the program in the middle of a save; ignored,
     // the write fails with EFBIG instead, and the save reports it and keeps the old file.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Ctrl-C, kill and a closed terminal end the program as before, without the new file of
+    // a save under way. A signal that the program was started to ignore (nohup) stays so.
+    static_assert(std::atomic<const char *>::is_always_lock_free);
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action = {};
+        if (::sigaction(signalNumber, nullptr, &action) != 0 || action.sa_handler != SIG_DFL)
+            continue;
+        action.sa_handler = removeUnfinishedAndEnd;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        ::sigaction(signalNumber, &action, nullptr);
+    }
 }
 
 struct InputFile::Handle
@@ -211,6 +257,14 @@ struct ReplacingFile::Handle
         fd = -1;
         if (!temporary.isEmpty())
             ::unlink(temporary.constData());
+        forget();
+    }
+
+    // The new file is gone, or has taken the old one's place.
+    void forget() noexcept
+    {
+        if (!temporary.isEmpty())
+            untrackUnfinished(temporary.constData());
         temporary.clear();
     }
 };
@@ -234,11 +288,19 @@ ReplacingFile::ReplacingFile(const QString &path)
         throwFileError(errno);
     if (exists && ::access(handle.replaced.constData(), W_OK) != 0)
         throwFileError(errno);
+    // No signal comes between the new file's creation and its tracking.
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&ending, signalNumber);
+    pthread_sigmask(SIG_BLOCK, &ending, &previous);
     handle.fd = createTemporary(handle.replaced, exists ? 0600 : 0666, handle.temporary);
-    if (handle.fd < 0) {
-        const int error = errno;
+    const int error = errno;
+    if (handle.fd >= 0)
+        trackUnfinished(handle.temporary.constData());
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (handle.fd < 0)
         throwFileError(error, error == ENOENT); // the folder is missing
-    }
     if (exists && keepOwnerAndMode(handle.fd, existing) != 0)
         handle.fail(errno);
 }
@@ -284,7 +346,7 @@ void ReplacingFile::commit()
     }
     if (::rename(handle.temporary.constData(), handle.replaced.constData()) != 0)
         handle.fail(errno);
-    handle.temporary.clear();
+    handle.forget();
 }
 
 void ReplacingFile::cancel()

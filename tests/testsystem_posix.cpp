@@ -357,4 +357,36 @@ bool FileSizeLimit::active() const
     return m_state->active;
 }
 
+namespace {
+int signalNamed(const QString &name)
+{
+    return name == u"SIGINT"    ? SIGINT
+           : name == u"SIGTERM" ? SIGTERM
+           : name == u"SIGHUP"  ? SIGHUP
+                                : 0;
+}
+} // namespace
+
+QStringList endingSignals()
+{
+    return {u"SIGINT"_s, u"SIGTERM"_s, u"SIGHUP"_s};
+}
+
+void startWithDefaultSignals(QProcess &process, const QString &program,
+                             const QStringList &arguments)
+{
+    process.setChildProcessModifier([] {
+        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+            ::signal(signalNumber, SIG_DFL);
+    });
+    process.start(program, arguments);
+}
+
+bool sendSignal(const QProcess &process, const QString &name)
+{
+    const int signalNumber = signalNamed(name);
+    return signalNumber != 0 && process.processId() > 0 &&
+           ::kill(pid_t(process.processId()), signalNumber) == 0;
+}
+
 } // namespace TestSystem

@@ -11,6 +11,7 @@
 #include "tests/testsystem.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QStringEncoder>
 #include <QTest>
 
@@ -49,6 +50,8 @@ private slots:
     void compressedDictionaryIsReadAsAStream_data();
     void compressedDictionaryIsReadAsAStream();
     void forceReplacesOnlyWithACompleteFile();
+    void endedBySignal_data();
+    void endedBySignal();
     void ontoItself_data();
     void ontoItself();
     void inputsThatAreNoFiles_data();
@@ -1010,6 +1013,50 @@ void ConvertTest::forceReplacesOnlyWithACompleteFile()
              int(Convert::Converted));
     QCOMPARE(folder.readDictionary(u"d"_s),
              dictionaryBytes(dictionary(firstDefault, secondDefault, {u"pes|dog"_s})));
+}
+
+void ConvertTest::endedBySignal_data()
+{
+    QTest::addColumn<QString>("signal");
+    for (const QString &signal : TestSystem::endingSignals())
+        QTest::addRow("%s", qPrintable(signal)) << signal;
+}
+
+// A conversion ended from outside leaves the old output as it was and nothing else: neither
+// the new file beside it nor one in the temporary folder.
+void ConvertTest::endedBySignal()
+{
+    QFETCH(QString, signal);
+    const WorkFolder folder;
+    const QByteArray old = dictionaryBytes(dictionary(u"cs"_s, u"en"_s, {u"starý|old"_s}));
+    folder.writeDictionary(u"d"_s, old);
+    QByteArray rows;
+    for (int k = 0; k < 500'000; ++k)
+        rows += "slovo " + QByteArray::number(k) + ";word\r\n";
+    writeFile(u"in.csv"_s, rows);
+    QVERIFY(QDir().mkdir(u"temporary"_s));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"TMPDIR"_s, QDir::current().absoluteFilePath(u"temporary"_s));
+    process.setProcessEnvironment(environment);
+    TestSystem::startWithDefaultSignals(process, QStringLiteral(MEMORKA_CONVERT_PROGRAM),
+                                        {u"--force"_s, u"in.csv"_s, u"slovnik/d.vcb"_s});
+    QVERIFY(process.waitForStarted());
+    // The new file beside the old one shows that the conversion is under way.
+    const QDir dictionaries(u"slovnik"_s);
+    while (process.state() == QProcess::Running &&
+           dictionaries.entryList({u".memorka-*"_s}, QDir::Files | QDir::Hidden).isEmpty())
+        QTest::qWait(1);
+    QVERIFY2(process.state() == QProcess::Running, "the conversion ended too soon");
+    QVERIFY(TestSystem::sendSignal(process, signal));
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{u"d.vcb"_s});
+    QCOMPARE(folder.readDictionary(u"d"_s), old);
+    QCOMPARE(QDir(u"temporary"_s)
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void ConvertTest::ontoItself_data()
