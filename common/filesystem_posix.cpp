@@ -163,6 +163,14 @@ void prepareProcess()
     }
 }
 
+QStringList arguments(int argc, char *argv[])
+{
+    QStringList decoded;
+    for (int k = 0; k < argc; ++k)
+        decoded.append(decodeArgument(QByteArrayView(argv[k])));
+    return decoded;
+}
+
 struct InputFile::Handle
 {
     int fd = -1;

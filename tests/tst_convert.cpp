@@ -2,6 +2,7 @@
 // the errors with their exit codes, and the round trips that give a dictionary back.
 #include "common/apperror.h"
 #include "common/codepage.h"
+#include "common/filesystem.h"
 #include "convert/anki.h"
 #include "convert/csv.h"
 #include "convert/options.h"
@@ -54,6 +55,8 @@ private slots:
     void endedBySignal();
     void ontoItself_data();
     void ontoItself();
+    void namesThatAreNotUtf8_data();
+    void namesThatAreNotUtf8();
     void inputsThatAreNoFiles_data();
     void inputsThatAreNoFiles();
     void helpNamesOptionsAndExitCodes();
@@ -1086,6 +1089,52 @@ void ConvertTest::ontoItself()
     QCOMPARE(result.errors, QString());
     QCOMPARE(result.code, int(Convert::Converted));
     QCOMPARE(readFile(path), before);
+}
+
+void ConvertTest::namesThatAreNotUtf8_data()
+{
+    QTest::addColumn<QByteArray>("input");  // as the command line gives it
+    QTest::addColumn<QByteArray>("output"); // the same
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("inputRefused");
+
+    QTest::addRow("an input in Windows-1250")
+        << QByteArray("\xe8\xed.csv") << QByteArray("out.vcb") << int(Convert::InputError) << true;
+    QTest::addRow("an output with a stray byte")
+        << QByteArray("in.csv") << QByteArray("o\xff.vcb") << int(Convert::OutputError) << false;
+    QTest::addRow("an output cut inside a character")
+        << QByteArray("in.csv") << QByteArray("o\xc5.vcb") << int(Convert::OutputError) << false;
+    QTest::addRow("an output with an overlong form")
+        << QByteArray("in.csv") << QByteArray("o\xc0\xae.vcb") << int(Convert::OutputError)
+        << false;
+    QTest::addRow("UTF-8 is taken")
+        << u"in.csv"_s.toUtf8() << u"kůň.vcb"_s.toUtf8() << int(Convert::Converted) << false;
+}
+
+// A file name that is no UTF-8 is refused as "Invalid filename", as one with a lone
+// surrogate is: read as U+FFFD, an existing file would not be found, and two names would
+// write one file.
+void ConvertTest::namesThatAreNotUtf8()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, output);
+    QFETCH(int, code);
+    QFETCH(bool, inputRefused);
+
+    const WorkFolder folder;
+    writeFile(u"in.csv"_s, "pes;dog\r\n");
+    const QString names[] = {FileSystem::decodeArgument(input), FileSystem::decodeArgument(output)};
+    const Conversion result = convert({names[0], names[1]});
+    QCOMPARE(result.code, code);
+    if (code == int(Convert::Converted)) {
+        QCOMPARE(result.errors, QString());
+        QCOMPARE(readFile(names[1]),
+                 dictionaryBytes(dictionary(firstDefault, secondDefault, {u"pes|dog"_s})));
+        return;
+    }
+    QCOMPARE(result.errors,
+             u"memorka-convert: "_s + names[inputRefused ? 0 : 1] + u": Invalid filename.\n"_s);
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{u"in.csv"_s});
 }
 
 void ConvertTest::inputsThatAreNoFiles_data()
