@@ -139,6 +139,11 @@ inline QString entriesBeforeLanguages()
     return QStringLiteral("Soubor KVTML má položky před seznamem jazyků (<identifiers>)");
 }
 
+inline QString manyAttributes(int limit)
+{
+    return QStringLiteral("prvek má více než %1 atributů").arg(limit);
+}
+
 inline QString identifierWithoutId(qsizetype line)
 {
     return QStringLiteral("Chybný soubor KVTML na řádku %1: jazyk (<identifier>) nemá id")

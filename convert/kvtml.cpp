@@ -53,6 +53,221 @@ QString elementText(QXmlStreamReader &xml, qsizetype longest)
     return text;
 }
 
+// The most attributes that an element may have. KVTML's have one or two; Qt's reader takes
+// a time that grows with the square of an element's attributes (10^5 of them: minutes).
+constexpr int maxAttributes = 100;
+
+// Hands the bytes of a KVTML file to the XML reader, and ends the reading at an element with
+// more than maxAttributes, before the reader takes it in: a start tag's '=' outside quoted
+// values, outside comments, CDATA sections, processing instructions and the DOCTYPE. Bytes
+// are read as characters of one byte, or of two where the file is UTF-16 (as its first
+// bytes tell), so that a byte of a character is never taken for '<'.
+class AttributeLimit : public QIODevice
+{
+public:
+    explicit AttributeLimit(QIODevice *source)
+        : m_source(source)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    bool failed() const { return m_failed; }
+    // A failure of the device read from, whose errorString() is then the text.
+    bool sourceFailed() const { return m_sourceFailed; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_failed || m_sourceFailed)
+            return -1;
+        const qint64 count = m_source->read(data, maxSize);
+        if (count < 0) {
+            m_sourceFailed = true;
+            setErrorString(m_source->errorString());
+            return -1;
+        }
+        for (qint64 k = 0; k < count; ++k)
+            if (!take(uchar(data[k]))) {
+                m_failed = true;
+                setErrorString(
+                    ConvertTexts::badXml(m_line, ConvertTexts::manyAttributes(maxAttributes)));
+                return -1;
+            }
+        return count;
+    }
+
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    enum class State {
+        Text,
+        Open,        // after '<'
+        Bang,        // after "<!"
+        StartTag,    // its name and attributes
+        Quoted,      // a quoted value in a start tag
+        EndTag,      // and any tag that cannot hold attributes
+        Comment,     // after "<!--"
+        Cdata,       // after "<![CDATA["
+        Instruction, // after "<?"
+        Doctype,     // after "<!" and anything but "--" and "[CDATA["
+        DoctypeQuoted,
+        DoctypeComment,
+    };
+
+    // Takes a byte; false at the attribute past the limit.
+    bool take(uchar byte)
+    {
+        ++m_bytes;
+        if (m_bytes <= 2) {
+            // UTF-16 by its byte-order mark or by "<" as its first character.
+            m_first[m_bytes - 1] = byte;
+            if (m_bytes == 1)
+                return true;
+            const bool little = (m_first[0] == 0xff && m_first[1] == 0xfe) ||
+                                (m_first[0] == '<' && m_first[1] == 0);
+            const bool big = (m_first[0] == 0xfe && m_first[1] == 0xff) ||
+                             (m_first[0] == 0 && m_first[1] == '<');
+            if (little || big) {
+                m_width = 2;
+                m_littleEndian = little;
+                return character(little ? m_first[0] | m_first[1] << 8
+                                        : m_first[0] << 8 | m_first[1]);
+            }
+            return character(m_first[0]) && character(m_first[1]);
+        }
+        if (m_width == 1)
+            return character(byte);
+        if (m_bytes % 2 == 1) {
+            m_half = byte;
+            return true;
+        }
+        return character(m_littleEndian ? m_half | byte << 8 : m_half << 8 | byte);
+    }
+
+    bool character(char32_t c)
+    {
+        if (c == u'\n')
+            ++m_line;
+        switch (m_state) {
+        case State::Text:
+            if (c == u'<')
+                m_state = State::Open;
+            break;
+        case State::Open:
+            m_state = c == u'!'   ? State::Bang
+                      : c == u'?' ? State::Instruction
+                      : c == u'/' ? State::EndTag
+                                  : State::StartTag;
+            m_marks = 0;
+            m_attributes = 0;
+            if (m_state == State::StartTag)
+                return character(c);
+            break;
+        case State::Bang: {
+            // "--" opens a comment, "[CDATA[" a CDATA section, anything else a declaration.
+            static constexpr char16_t comment[] = u"--", cdata[] = u"[CDATA[";
+            const bool inComment = m_marks < 2 && c == comment[m_marks];
+            const bool inCdata = m_marks < 7 && c == cdata[m_marks];
+            if (!inComment && !inCdata) {
+                m_state = State::Doctype;
+                m_depth = 0;
+                m_marks = 0;
+                return character(c);
+            }
+            ++m_marks;
+            if (inComment && m_marks == 2) {
+                m_state = State::Comment;
+                m_marks = 0;
+            } else if (inCdata && m_marks == 7) {
+                m_state = State::Cdata;
+                m_marks = 0;
+            }
+            break;
+        }
+        case State::StartTag:
+            if (c == u'"' || c == u'\'') {
+                m_quote = c;
+                m_state = State::Quoted;
+            } else if (c == u'=') {
+                if (++m_attributes > maxAttributes)
+                    return false;
+            } else if (c == u'>') {
+                m_state = State::Text;
+            }
+            break;
+        case State::Quoted:
+            if (c == m_quote)
+                m_state = State::StartTag;
+            break;
+        case State::EndTag:
+            if (c == u'>')
+                m_state = State::Text;
+            break;
+        case State::Comment:
+        case State::DoctypeComment:
+            if (c == u'>' && m_marks >= 2)
+                m_state = m_state == State::Comment ? State::Text : State::Doctype;
+            m_marks = c == u'-' ? m_marks + 1 : 0;
+            break;
+        case State::Cdata:
+            if (c == u'>' && m_marks >= 2)
+                m_state = State::Text;
+            m_marks = c == u']' ? m_marks + 1 : 0;
+            break;
+        case State::Instruction:
+            if (c == u'>' && m_marks == 1)
+                m_state = State::Text;
+            m_marks = c == u'?' ? 1 : 0;
+            break;
+        case State::Doctype:
+            // The internal subset in brackets holds declarations, quoted values and comments.
+            if (c == u'"' || c == u'\'') {
+                m_quote = c;
+                m_state = State::DoctypeQuoted;
+            } else if (c == u'[') {
+                ++m_depth;
+            } else if (c == u']') {
+                --m_depth;
+            } else if (c == u'>' && m_depth <= 0) {
+                m_state = State::Text;
+            }
+            // "<!--" inside it.
+            if (c == u'<')
+                m_marks = 1;
+            else if ((c == u'!' && m_marks == 1) || (c == u'-' && m_marks >= 2))
+                ++m_marks;
+            else
+                m_marks = 0;
+            if (m_marks == 4) {
+                m_state = State::DoctypeComment;
+                m_marks = 0;
+            }
+            break;
+        case State::DoctypeQuoted:
+            if (c == m_quote)
+                m_state = State::Doctype;
+            break;
+        }
+        return true;
+    }
+
+    QIODevice *m_source;
+    bool m_failed = false;
+    bool m_sourceFailed = false;
+    qint64 m_bytes = 0;
+    uchar m_first[2] = {};
+    int m_width = 1;
+    bool m_littleEndian = true;
+    uchar m_half = 0;
+    State m_state = State::Text;
+    int m_marks = 0; // of the characters that open or close the markup under way
+    int m_attributes = 0;
+    int m_depth = 0;
+    char32_t m_quote = 0;
+    qsizetype m_line = 1;
+};
+
 // An element of text. XML readers take a CR in text for a line end and give it back as LF:
 // each one is written as a character reference.
 void writeTextElement(QXmlStreamWriter &xml, const QString &name, const QString &text)
@@ -74,7 +289,8 @@ void writeTextElement(QXmlStreamWriter &xml, const QString &name, const QString 
 
 Reader::Reader(QIODevice *device, int firstIdentifier, int secondIdentifier, qsizetype longestText)
     : m_device(device)
-    , m_xml(device)
+    , m_limited(std::make_unique<AttributeLimit>(device))
+    , m_xml(m_limited.get())
     , m_firstIdentifier(firstIdentifier)
     , m_secondIdentifier(secondIdentifier)
     , m_longestText(longestText)
@@ -235,6 +451,8 @@ QString Reader::place(bool second) const
 
 void Reader::fail()
 {
+    if (static_cast<const AttributeLimit &>(*m_limited).failed())
+        throw AppError(m_limited->errorString());
     if (Convert::readFailed(*m_device))
         throw AppError(m_device->errorString());
     fail(ConvertTexts::badXml(m_xml.lineNumber(), withoutFullStop(m_xml.errorString())));

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <memory>
+
 // KVTML 2, the XML vocabulary files of KDE's programs (KWordQuiz, Parley): identifiers
 // (the languages, by id) and entries, each with a translation per identifier whose <text>
 // holds the word.
@@ -38,6 +40,7 @@ private:
     QString readTranslationText(qsizetype &line);
 
     QIODevice *m_device;
+    std::unique_ptr<QIODevice> m_limited; // what the XML reader reads: see kvtml.cpp
     QXmlStreamReader m_xml;
     int m_firstIdentifier;
     int m_secondIdentifier;

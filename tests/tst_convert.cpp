@@ -498,6 +498,24 @@ void ConvertTest::intoDictionary_data()
         << u"in.kvtml"_s
         << kvtml({u"cs"_s, u"en"_s}, {pair(u"p<b>e</b>s"_s, u"<i>d<u>o</u></i>g<br/>"_s)})
         << QStringList() << dictionary(u"cs"_s, u"en"_s, {u"pes|dog"_s});
+    // Nothing but a start tag has attributes.
+    const QString equals = QString(150, u'=');
+    QTest::addRow("KVTML: '=' in text, values, comments, CDATA and the DOCTYPE")
+        << u"in.kvtml"_s
+        << kvtml({u"cs"_s, u"en"_s}, {pair(equals + u"<!-- a='b' "_s + equals + u" -->"_s,
+                                           u"<![CDATA[<a b='c' "_s + equals + u">]]>"_s) +
+                                      u"<?pi "_s + equals + u"?><x v=\""_s + equals + u"\"/>"_s})
+               .replace("kvtml2.dtd\">",
+                        "kvtml2.dtd\" [<!-- ' -->\n<!ENTITY e \"" + equals.toLatin1() + "\">\n]>")
+        << QStringList()
+        << dictionary(u"cs"_s, u"en"_s, {equals + u"|<a b='c' "_s + equals + u">"_s});
+    QString hundred;
+    for (int k = 0; k < 100; ++k)
+        hundred += u" a%1='='"_s.arg(k);
+    QTest::addRow("KVTML: an element of 100 attributes")
+        << u"in.kvtml"_s
+        << kvtml({u"cs"_s, u"en"_s}, {u"<x"_s + hundred + u"/>"_s + pair(u"pes"_s, u"dog"_s)})
+        << QStringList() << dictionary(u"cs"_s, u"en"_s, {u"pes|dog"_s});
     QTest::addRow("KVTML, gzip") << u"in.kvtml"_s
                                  << gzip(kvtml({u"cs"_s, u"en"_s}, {pair(u"kůň"_s, u"horse"_s)}))
                                  << QStringList() << dictionary(u"cs"_s, u"en"_s, {u"kůň|horse"_s});
@@ -810,6 +828,25 @@ void ConvertTest::errors_data()
         << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
         << u"memorka-convert: in.kvtml: Chybný soubor KVTML na řádku 6: id „0“ má i jiný "
            "jazyk."_s;
+    QString attributes;
+    for (int k = 0; k <= 100; ++k)
+        attributes += u" a%1 = \"x\""_s.arg(k);
+    const QString crowded = u"<entry id=\"0\">"_s + pair(u"pes"_s, u"dog"_s) + u"</entry>"_s;
+    const QString limit =
+        u"memorka-convert: in.kvtml: Chybný soubor KVTML na řádku 9: prvek má více než 100 "
+        "atributů."_s;
+    QTest::addRow("KVTML: an element of 101 attributes")
+        << u"in.kvtml"_s
+        << QByteArray(pets).replace(crowded.toUtf8(), (u"<entry id=\"0\""_s + attributes).toUtf8() +
+                                                          crowded.mid(14).toUtf8())
+        << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3 << limit;
+    QTest::addRow("KVTML in UTF-16: an element of 101 attributes")
+        << u"in.kvtml"_s
+        << utf16(QString::fromUtf8(pets)
+                     .replace(u"UTF-8"_s, u"UTF-16"_s)
+                     .replace(crowded, u"<entry id=\"0\""_s + attributes + crowded.mid(14)),
+                 QStringConverter::Utf16LE)
+        << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3 << limit;
     QTest::addRow("KVTML, gzip: the trailer missing")
         << u"in.kvtml"_s << gzip(pets).chopped(8) << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
         << u"memorka-convert: in.kvtml: Poškozený soubor gzip: soubor je useknutý."_s;
