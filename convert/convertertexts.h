@@ -162,6 +162,11 @@ inline QString badGzip(const QString &reason)
     return QStringLiteral("Poškozený soubor gzip: %1").arg(reason);
 }
 
+inline QString temporaryFolderFailed(const QString &folder, const QString &reason)
+{
+    return QStringLiteral("Do dočasné složky %1 nelze zapsat: %2").arg(folder, reason);
+}
+
 inline QString unequalLists(qsizetype first, qsizetype second)
 {
     return QStringLiteral("Počet slov v jazycích neodpovídá: první seznam má %1 slov, druhý %2")

@@ -50,6 +50,7 @@ private slots:
     void throughKvtmlAndBack();
     void compressedDictionaryIsReadAsAStream_data();
     void compressedDictionaryIsReadAsAStream();
+    void temporaryFolderIsNamed();
     void forceReplacesOnlyWithACompleteFile();
     void endedBySignal_data();
     void endedBySignal();
@@ -1034,6 +1035,23 @@ void ConvertTest::compressedDictionaryIsReadAsAStream()
     QCOMPARE(result.errors, errors);
     QCOMPARE(result.code, code);
     QCOMPARE(QFile::exists(u"out.csv"_s), code == 0);
+}
+
+// A dictionary's second block waits in the temporary folder: a failure there names it, as
+// its disk need not be the output's.
+void ConvertTest::temporaryFolderIsNamed()
+{
+    const WorkFolder folder;
+    writeFile(u"in.csv"_s, "pes;dog\r\n");
+    const TemporaryFolderMissing missing;
+    if (!missing.active())
+        QSKIP("the temporary folder cannot be moved");
+    const Conversion result = convert({u"in.csv"_s, u"out.vcb"_s});
+    QCOMPARE(result.code, int(Convert::OutputError));
+    const QString start = u"memorka-convert: out.vcb: Do dočasné složky %1 nelze zapsat: "_s.arg(
+        QDir::toNativeSeparators(QDir::tempPath()));
+    QVERIFY2(result.errors.startsWith(start), qPrintable(result.errors));
+    QVERIFY(!QFile::exists(u"out.vcb"_s));
 }
 
 void ConvertTest::forceReplacesOnlyWithACompleteFile()
