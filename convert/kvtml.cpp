@@ -4,6 +4,8 @@
 #include "convert/convertertexts.h"
 #include "convert/textinput.h"
 
+#include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace Kvtml {
@@ -489,8 +491,8 @@ void Writer::begin(const QString &title, const QString &firstLanguage,
         m_xml.writeStartElement(QStringLiteral("identifier"));
         m_xml.writeAttribute(QStringLiteral("id"), QString::number(id));
         writeTextElement(m_xml, QStringLiteral("name"), languages[id]);
-        // KWordQuiz's own files give the name as the locale too.
-        writeTextElement(m_xml, QStringLiteral("locale"), languages[id]);
+        // KWordQuiz's own files give a locale code.
+        m_xml.writeTextElement(QStringLiteral("locale"), localeOfLanguage(languages[id]));
         m_xml.writeEndElement();
     }
     m_xml.writeEndElement();
@@ -526,6 +528,54 @@ void Writer::end()
     m_xml.writeEndElement();
     m_xml.writeEndElement();
     m_xml.writeEndDocument();
+}
+
+QString localeOfLanguage(const QString &name)
+{
+    const QString key = name.trimmed().toLower();
+    if (key.isEmpty())
+        return {};
+    // The Czech names of languages: the noun and the adverb, as spreadsheets head columns.
+    static const char16_t *const czech[][3] = {
+        {u"cs", u"čeština", u"česky"},           {u"en", u"angličtina", u"anglicky"},
+        {u"de", u"němčina", u"německy"},         {u"fr", u"francouzština", u"francouzsky"},
+        {u"es", u"španělština", u"španělsky"},   {u"it", u"italština", u"italsky"},
+        {u"ru", u"ruština", u"rusky"},           {u"pl", u"polština", u"polsky"},
+        {u"sk", u"slovenština", u"slovensky"},   {u"pt", u"portugalština", u"portugalsky"},
+        {u"nl", u"nizozemština", u"nizozemsky"}, {u"nl", u"holandština", u"holandsky"},
+        {u"hu", u"maďarština", u"maďarsky"},     {u"uk", u"ukrajinština", u"ukrajinsky"},
+        {u"la", u"latina", u"latinsky"},         {u"el", u"řečtina", u"řecky"},
+        {u"sv", u"švédština", u"švédsky"},       {u"da", u"dánština", u"dánsky"},
+        {u"fi", u"finština", u"finsky"},         {u"no", u"norština", u"norsky"},
+        {u"hr", u"chorvatština", u"chorvatsky"}, {u"sl", u"slovinština", u"slovinsky"},
+        {u"sr", u"srbština", u"srbsky"},         {u"bg", u"bulharština", u"bulharsky"},
+        {u"ro", u"rumunština", u"rumunsky"},     {u"tr", u"turečtina", u"turecky"},
+        {u"ja", u"japonština", u"japonsky"},     {u"zh", u"čínština", u"čínsky"},
+        {u"ko", u"korejština", u"korejsky"},     {u"ar", u"arabština", u"arabsky"},
+        {u"he", u"hebrejština", u"hebrejsky"},   {u"vi", u"vietnamština", u"vietnamsky"},
+        {u"lt", u"litevština", u"litevsky"},     {u"lv", u"lotyština", u"lotyšsky"},
+        {u"et", u"estonština", u"estonsky"},     {u"eo", u"esperanto", u"esperanto"},
+    };
+    for (const auto &language : czech)
+        if (key == QStringView(language[1]) || key == QStringView(language[2]))
+            return QString::fromUtf16(language[0]);
+    // A code, with a country or not: "en", "pt_BR", "de-AT".
+    const QString code = key.section(QRegularExpression(QStringLiteral("[_-]")), 0, 0);
+    if (code.size() >= 2 && code.size() <= 3) {
+        // Not ISO 639-3, whose three letters make words of other languages: "pes" is Persian.
+        if (const QLocale::Language language =
+                QLocale::codeToLanguage(code, QLocale::ISO639Part1 | QLocale::ISO639Part2);
+            language != QLocale::AnyLanguage)
+            return QLocale::languageToCode(language);
+    }
+    // The English name, or the language's own.
+    for (int value = QLocale::C + 1; value <= QLocale::LastLanguage; ++value) {
+        const auto language = QLocale::Language(value);
+        if (QLocale::languageToString(language).toLower() == key ||
+            QLocale(language).nativeLanguageName().toLower() == key)
+            return QLocale::languageToCode(language);
+    }
+    return {};
 }
 
 qsizetype indexOfNonXml(QStringView text)

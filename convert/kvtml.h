@@ -69,6 +69,11 @@ private:
     qsizetype m_entries = 0;
 };
 
+// The locale code that KDE's programs give a language ("cs", "en"), from its name in Czech
+// ("čeština", "Česky"), in English ("Czech") or in itself ("Deutsch"), or from a code
+// ("en_GB" gives "en"); empty where the name tells none.
+QString localeOfLanguage(const QString &name);
+
 // Where the first character stands that XML 1.0 cannot hold (controls below U+0020 but tab,
 // LF and CR, U+FFFE, U+FFFF and a surrogate without its pair), or -1.
 qsizetype indexOfNonXml(QStringView text);

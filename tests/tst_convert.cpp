@@ -51,6 +51,8 @@ private slots:
     void compressedDictionaryIsReadAsAStream_data();
     void compressedDictionaryIsReadAsAStream();
     void temporaryFolderIsNamed();
+    void kvtmlLocales_data();
+    void kvtmlLocales();
     void forceReplacesOnlyWithACompleteFile();
     void endedBySignal_data();
     void endedBySignal();
@@ -1052,6 +1054,37 @@ void ConvertTest::temporaryFolderIsNamed()
         QDir::toNativeSeparators(QDir::tempPath()));
     QVERIFY2(result.errors.startsWith(start), qPrintable(result.errors));
     QVERIFY(!QFile::exists(u"out.vcb"_s));
+}
+
+void ConvertTest::kvtmlLocales_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("locale");
+
+    QTest::addRow("Czech noun") << u"čeština"_s << u"cs"_s;
+    QTest::addRow("Czech adverb, capital") << u"Anglicky"_s << u"en"_s;
+    QTest::addRow("English name") << u"German"_s << u"de"_s;
+    QTest::addRow("its own name") << u"Français"_s << u"fr"_s;
+    QTest::addRow("a code with a country") << u"pt_BR"_s << u"pt"_s;
+    QTest::addRow("a code of three letters") << u"ces"_s << u"cs"_s;
+    QTest::addRow("a word of three letters") << u"pes"_s << QString();
+    QTest::addRow("the default name") << u"První jazyk"_s << QString();
+}
+
+// KWordQuiz's files hold a locale code for each language: the converter writes one where
+// the language's name tells it, else none.
+void ConvertTest::kvtmlLocales()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, locale);
+
+    const WorkFolder folder;
+    writeFile(u"in.csv"_s, (language + u";x\r\na;b\r\n"_s).toUtf8());
+    QCOMPARE(convert({u"--header"_s, u"in.csv"_s, u"out.kvtml"_s}).code, int(Convert::Converted));
+    const QString xml = QString::fromUtf8(readFile(u"out.kvtml"_s));
+    const QString identifier =
+        u"<identifier id=\"0\">\n   <name>%1</name>\n   <locale>%2</locale>"_s;
+    QVERIFY2(xml.contains(identifier.arg(language, locale)), qPrintable(xml));
 }
 
 void ConvertTest::forceReplacesOnlyWithACompleteFile()
