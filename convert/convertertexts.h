@@ -59,6 +59,11 @@ inline QString cannotWriteFormat(const QString &name)
     return QStringLiteral("Do formátu %1 převádět nelze: výstup je vcb, csv nebo kvtml").arg(name);
 }
 
+inline QString cannotWriteCompressed()
+{
+    return QStringLiteral("Komprimovaný výstup (.gz) zapsat nelze: zadejte název bez .gz");
+}
+
 inline QString badSeparator(const QString &value)
 {
     return QStringLiteral("Oddělovač „%1“ není jeden znak ani tab, comma, semicolon").arg(value);

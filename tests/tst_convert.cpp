@@ -751,6 +751,11 @@ void ConvertTest::errors_data()
         << u"in.csv"_s << QByteArray("a;b") << QStringList{u"in.csv"_s, u"out.txt"_s} << 2
         << u"memorka-convert: out.txt: Do formátu txt převádět nelze: "
            "výstup je vcb, csv nebo kvtml."_s;
+    for (const QString &name : {u"out.kvtml.gz"_s, u"out.vcb.GZ"_s})
+        QTest::addRow("compressed output %s", qPrintable(name))
+            << u"in.csv"_s << QByteArray("a;b") << QStringList{u"in.csv"_s, name} << 2
+            << u"memorka-convert: %1: Komprimovaný výstup (.gz) zapsat nelze: zadejte název bez "
+               ".gz."_s.arg(name);
     QTest::addRow("bad option") << u"in.csv"_s << QByteArray("a;b")
                                 << QStringList{u"-x"_s, u"in.csv"_s, u"out.vcb"_s} << 2
                                 << u"memorka-convert: Neznámá volba „-x“."_s;
