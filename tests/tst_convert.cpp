@@ -1116,6 +1116,8 @@ void ConvertTest::endedBySignal_data()
     QTest::addColumn<QString>("signal");
     for (const QString &signal : TestSystem::endingSignals())
         QTest::addRow("%s", qPrintable(signal)) << signal;
+    if (TestSystem::endingSignals().isEmpty())
+        QTest::addRow("none") << QString();
 }
 
 // A conversion ended from outside leaves the old output as it was and nothing else: neither
@@ -1123,6 +1125,8 @@ void ConvertTest::endedBySignal_data()
 void ConvertTest::endedBySignal()
 {
     QFETCH(QString, signal);
+    if (signal.isEmpty())
+        QSKIP("the system has no such signals");
     const WorkFolder folder;
     const QByteArray old = dictionaryBytes(dictionary(u"cs"_s, u"en"_s, {u"starý|old"_s}));
     folder.writeDictionary(u"d"_s, old);
