@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <cstring>
+
 namespace Kvtml {
 
 namespace {
@@ -89,13 +92,15 @@ protected:
             setErrorString(m_source->errorString());
             return -1;
         }
-        for (qint64 k = 0; k < count; ++k)
-            if (!take(uchar(data[k]))) {
-                m_failed = true;
-                setErrorString(
-                    ConvertTexts::badXml(m_line, ConvertTexts::manyAttributes(maxAttributes)));
-                return -1;
-            }
+        const qint64 stop = scan(data, count);
+        if (m_width == 1)
+            m_line += std::count(data, data + (stop >= 0 ? stop : count), '\n');
+        if (stop >= 0) {
+            m_failed = true;
+            setErrorString(
+                ConvertTexts::badXml(m_line, ConvertTexts::manyAttributes(maxAttributes)));
+            return -1;
+        }
         return count;
     }
 
@@ -117,7 +122,49 @@ private:
         DoctypeComment,
     };
 
-    // Takes a byte; false at the attribute past the limit.
+    // Where the attribute past the limit stands in the bytes, or -1. Characters of one byte
+    // that leave the state as it is are passed over a run at a time.
+    qint64 scan(const char *data, qint64 count)
+    {
+        qint64 k = 0;
+        // The first two bytes tell the width; UTF-16 is taken a byte at a time.
+        for (; k < count && (m_bytes < 2 || m_width == 2); ++k)
+            if (!take(uchar(data[k])))
+                return k;
+        const char *const end = data + count;
+        const auto find = [end](const char *from, char c) {
+            const void *found = std::memchr(from, c, size_t(end - from));
+            return found ? static_cast<const char *>(found) : end;
+        };
+        for (const char *p = data + k; p < end;) {
+            const char *next = p;
+            switch (m_state) {
+            case State::Text:
+                next = find(p, '<');
+                break;
+            case State::Quoted:
+                next = find(p, char(m_quote));
+                break;
+            case State::EndTag:
+                next = find(p, '>');
+                break;
+            case State::StartTag:
+                while (next < end && *next != '"' && *next != '\'' && *next != '=' && *next != '>')
+                    ++next;
+                break;
+            default:
+                break;
+            }
+            if (next == end)
+                break;
+            if (!character(uchar(*next)))
+                return next - data;
+            p = next + 1;
+        }
+        return -1;
+    }
+
+    // Takes a byte of the first two or of UTF-16; false at the attribute past the limit.
     bool take(uchar byte)
     {
         ++m_bytes;
@@ -138,19 +185,18 @@ private:
             }
             return character(m_first[0]) && character(m_first[1]);
         }
-        if (m_width == 1)
-            return character(byte);
         if (m_bytes % 2 == 1) {
             m_half = byte;
             return true;
         }
-        return character(m_littleEndian ? m_half | byte << 8 : m_half << 8 | byte);
+        const char32_t c = m_littleEndian ? m_half | byte << 8 : m_half << 8 | byte;
+        if (c == u'\n')
+            ++m_line;
+        return character(c);
     }
 
     bool character(char32_t c)
     {
-        if (c == u'\n')
-            ++m_line;
         switch (m_state) {
         case State::Text:
             if (c == u'<')
