@@ -37,7 +37,12 @@ QString dictionaryPath(const QString &name)
 }
 
 DictionaryReader::DictionaryReader(const QString &path)
-    : m_file(path)
+    : m_file(std::in_place, path)
+    , m_read([this](char *data, qint64 size) { return m_file->read(data, size); })
+{}
+
+DictionaryReader::DictionaryReader(ByteSource source)
+    : m_read(std::move(source))
 {}
 
 bool DictionaryReader::fill()
@@ -52,7 +57,7 @@ bool DictionaryReader::fill()
     m_buffer.resize(old + chunkSize);
     qint64 count = 0;
     try {
-        count = m_file.read(m_buffer.data() + old, chunkSize);
+        count = m_read(m_buffer.data() + old, chunkSize);
     } catch (...) {
         m_buffer.resize(old);
         throw;
@@ -120,7 +125,8 @@ QString DictionaryReader::readBlockLine()
 void DictionaryReader::close()
 {
     m_dataEnded = true;
-    m_file.close();
+    if (m_file)
+        m_file->close();
 }
 
 DictionaryWriter::DictionaryWriter(const QString &path)

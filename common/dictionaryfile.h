@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+#include <optional>
+
 // A dictionary file: a language name, its words one per line, "---", the second language
 // name, its words, "---". Lines end in CR LF; the text is Windows-1250.
 
@@ -28,6 +31,10 @@ public:
     // Opens the existing file for reading. A path that leads to anything but a regular file
     // (a folder, pipe, device or socket) is refused at once, and so is a path with a NUL.
     explicit DictionaryReader(const QString &path);
+    // Reads the bytes that `source` gives as those of a file: up to `size` bytes into
+    // `data`, 0 at the end; a failure throws. A dictionary unpacked as it is read.
+    using ByteSource = std::function<qint64(char *data, qint64 size)>;
+    explicit DictionaryReader(ByteSource source);
     DictionaryReader(const DictionaryReader &) = delete;
     DictionaryReader &operator=(const DictionaryReader &) = delete;
 
@@ -56,7 +63,8 @@ private:
     bool fill();
     QString checkedLength(QString line) const;
 
-    FileSystem::InputFile m_file;
+    std::optional<FileSystem::InputFile> m_file; // none for a ByteSource
+    ByteSource m_read;
     qsizetype m_lineNumber = 0;
     QByteArray m_buffer;
     qsizetype m_pos = 0;

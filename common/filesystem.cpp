@@ -12,4 +12,31 @@ const QString &nameablePath(const QString &path)
     return path;
 }
 
+QString decodeArgument(QByteArrayView bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (qsizetype at = 0; at < bytes.size();) {
+        const auto lead = uchar(bytes[at]);
+        const qsizetype length = lead < 0x80   ? 1
+                                 : lead < 0xc2 ? 0
+                                 : lead < 0xe0 ? 2
+                                 : lead < 0xf0 ? 3
+                                 : lead < 0xf5 ? 4
+                                               : 0;
+        // A sequence is a character when it comes back as itself: an overlong form, a
+        // surrogate or a cut sequence becomes U+FFFD.
+        const QByteArrayView sequence = bytes.sliced(at, qMin(length, bytes.size() - at));
+        const QString character = QString::fromUtf8(sequence);
+        if (length > 0 && sequence.size() == length && character.toUtf8() == sequence) {
+            text += character;
+            at += length;
+        } else {
+            text += QChar(char16_t(0xdc00 + lead));
+            ++at;
+        }
+    }
+    return text;
+}
+
 } // namespace FileSystem

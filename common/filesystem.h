@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <memory>
@@ -20,6 +22,17 @@ void prepareProcess();
 // lone surrogate, which is no character, would become U+FFFD, so that "\ud800x" and
 // "\udc00x" named one file. InputFile and ReplacingFile check every path so.
 const QString &nameablePath(const QString &path);
+
+// The program's command line, its name first, as QCoreApplication::arguments() gives it, but
+// so that every name reaches the system as it was given or not at all. Windows gives the
+// arguments as UTF-16. On POSIX they are bytes: see decodeArgument().
+QStringList arguments(int argc, char *argv[]);
+
+// The bytes of a POSIX argument as text: UTF-8, where each byte that is no part of a UTF-8
+// character becomes a lone surrogate (U+DC80 + the byte), so that a name that is no UTF-8
+// is refused as "Invalid filename" by nameablePath(), rather than read as U+FFFD, which
+// would open another file, or one file for two names.
+QString decodeArgument(QByteArrayView bytes);
 
 // An existing regular file, open for reading.
 class InputFile

@@ -8,11 +8,15 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <atomic>
+
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,15 +37,85 @@ bool leadsToOtherThanRegularFile(const QByteArray &nativePath)
 }
 
 // The file that saving replaces: the path itself, or the file that a symlink there leads
-// to, so that the link stays.
+// to, so that the link stays. A link whose file is not there (yet: a share not mounted)
+// leads to where that file would be, as QSaveFile writes it; a loop of links is refused.
 QByteArray replacedFile(const QByteArray &path)
 {
-    struct stat status;
-    if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+    QByteArray current = path;
+    for (int depth = 0;; ++depth) {
+        struct stat status;
+        if (::lstat(current.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+            break;
+        if (depth == 40)
+            throwFileError(ELOOP);
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(current.constData(), target.data(), target.size());
+        if (length < 0)
+            throwFileError(errno);
+        if (length >= target.size())
+            throwFileError(ENAMETOOLONG);
+        target.truncate(length);
+        // A relative target is taken from the link's folder.
+        current =
+            target.startsWith('/') ? target : current.left(current.lastIndexOf('/') + 1) + target;
+    }
+    if (current == path)
         return path;
-    const std::unique_ptr<char, void (*)(void *)> target(::realpath(path.constData(), nullptr),
-                                                         std::free);
-    return target ? QByteArray(target.get()) : path;
+    const std::unique_ptr<char, void (*)(void *)> resolved(::realpath(current.constData(), nullptr),
+                                                           std::free);
+    return resolved ? QByteArray(resolved.get()) : current;
+}
+
+// Gives the new file the owner, group and mode of the file it replaces, as far as the saver
+// may: root keeps both, a member of the old file's group keeps the group, anyone else
+// leaves them the saver's. Set-user-ID and set-group-ID stay only with the owner and group
+// they were given for. Returns 0, or -1 with errno.
+int keepOwnerAndMode(int fd, const struct stat &old)
+{
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+        // Neither may be kept: the new file stays the saver's.
+    }
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
+        return -1;
+    mode_t mode = old.st_mode & 07777;
+    if (now.st_uid != old.st_uid)
+        mode &= ~mode_t(S_ISUID);
+    if (now.st_gid != old.st_gid)
+        mode &= ~mode_t(S_ISGID);
+    // After fchown(), which clears both bits.
+    return ::fchmod(fd, mode);
+}
+
+// The new files of the saves under way, removed should a signal end the program: they are
+// hidden, and nothing would remove them later. A slot holds a path or nothing.
+std::atomic<const char *> unfinished[8];
+
+void trackUnfinished(const char *path)
+{
+    for (std::atomic<const char *> &slot : unfinished) {
+        const char *none = nullptr;
+        if (slot.compare_exchange_strong(none, path))
+            return;
+    }
+}
+
+void untrackUnfinished(const char *path)
+{
+    for (std::atomic<const char *> &slot : unfinished) {
+        const char *expected = path;
+        slot.compare_exchange_strong(expected, nullptr);
+    }
+}
+
+// Only what a signal handler may call: unlink(2), then the signal's own action.
+extern "C" void removeUnfinishedAndEnd(int signalNumber)
+{
+    for (std::atomic<const char *> &slot : unfinished)
+        if (const char *path = slot.load())
+            ::unlink(path);
+    ::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);
 }
 
 // Creates a new file in the folder of `beside`, named ".memorka-" and six random letters:
@@ -75,6 +149,26 @@ void prepareProcess()
     // Past a file size limit the system ends the program in the middle of a save; ignored,
     // the write fails with EFBIG instead, and the save reports it and keeps the old file.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Ctrl-C, kill and a closed terminal end the program as before, without the new file of
+    // a save under way. A signal that the program was started to ignore (nohup) stays so.
+    static_assert(std::atomic<const char *>::is_always_lock_free);
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action = {};
+        if (::sigaction(signalNumber, nullptr, &action) != 0 || action.sa_handler != SIG_DFL)
+            continue;
+        action.sa_handler = removeUnfinishedAndEnd;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        ::sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+QStringList arguments(int argc, char *argv[])
+{
+    QStringList decoded;
+    for (int k = 0; k < argc; ++k)
+        decoded.append(decodeArgument(QByteArrayView(argv[k])));
+    return decoded;
 }
 
 struct InputFile::Handle
@@ -171,6 +265,14 @@ struct ReplacingFile::Handle
         fd = -1;
         if (!temporary.isEmpty())
             ::unlink(temporary.constData());
+        forget();
+    }
+
+    // The new file is gone, or has taken the old one's place.
+    void forget() noexcept
+    {
+        if (!temporary.isEmpty())
+            untrackUnfinished(temporary.constData());
         temporary.clear();
     }
 };
@@ -186,20 +288,28 @@ ReplacingFile::ReplacingFile(const QString &path)
         throwNotARegularFile();
     handle.replaced = replacedFile(native);
     // A name the folder cannot take fails here, before anything is written. A dictionary
-    // that is there is replaced only where it may be written, and keeps its permissions;
-    // until they are set, only its owner may open the new file.
+    // that is there is replaced only where it may be written, and keeps its owner and
+    // permissions; until they are set, only the saver may open the new file.
     struct stat existing;
     const bool exists = ::stat(handle.replaced.constData(), &existing) == 0;
     if (!exists && errno != ENOENT)
         throwFileError(errno);
     if (exists && ::access(handle.replaced.constData(), W_OK) != 0)
         throwFileError(errno);
+    // No signal comes between the new file's creation and its tracking.
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&ending, signalNumber);
+    pthread_sigmask(SIG_BLOCK, &ending, &previous);
     handle.fd = createTemporary(handle.replaced, exists ? 0600 : 0666, handle.temporary);
-    if (handle.fd < 0) {
-        const int error = errno;
+    const int error = errno;
+    if (handle.fd >= 0)
+        trackUnfinished(handle.temporary.constData());
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (handle.fd < 0)
         throwFileError(error, error == ENOENT); // the folder is missing
-    }
-    if (exists && ::fchmod(handle.fd, existing.st_mode & 0777) != 0)
+    if (exists && keepOwnerAndMode(handle.fd, existing) != 0)
         handle.fail(errno);
 }
 
@@ -244,7 +354,7 @@ void ReplacingFile::commit()
     }
     if (::rename(handle.temporary.constData(), handle.replaced.constData()) != 0)
         handle.fail(errno);
-    handle.temporary.clear();
+    handle.forget();
 }
 
 void ReplacingFile::cancel()

@@ -5,6 +5,7 @@
 
 #include "common/fileerror.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QStringView>
@@ -135,6 +136,12 @@ std::wstring finalPath(HANDLE file)
 void prepareProcess()
 {
     // Nothing: a failed write reports its error and never ends the program.
+}
+
+QStringList arguments(int, char *[])
+{
+    // From the command line in UTF-16, not from the bytes of argv.
+    return QCoreApplication::arguments();
 }
 
 struct InputFile::Handle

@@ -86,6 +86,11 @@ int Conversion::run(QTextStream &out)
         report(output, ConvertTexts::cannotWriteFormat(QStringLiteral("txt")));
         return UsageError;
     }
+    // Only read compressed: a name that says gzip would hold plain text.
+    if (namesCompressedFile(output)) {
+        report(output, ConvertTexts::cannotWriteCompressed());
+        return UsageError;
+    }
     try {
         if (exists(output) && !m_options.force)
             throw Failure{OutputError, output, ConvertTexts::outputExists(output)};

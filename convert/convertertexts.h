@@ -59,6 +59,11 @@ inline QString cannotWriteFormat(const QString &name)
     return QStringLiteral("Do formátu %1 převádět nelze: výstup je vcb, csv nebo kvtml").arg(name);
 }
 
+inline QString cannotWriteCompressed()
+{
+    return QStringLiteral("Komprimovaný výstup (.gz) zapsat nelze: zadejte název bez .gz");
+}
+
 inline QString badSeparator(const QString &value)
 {
     return QStringLiteral("Oddělovač „%1“ není jeden znak ani tab, comma, semicolon").arg(value);
@@ -111,6 +116,14 @@ inline QString lineTooLongToRead(qsizetype line)
     return QStringLiteral("Chybné CSV: záznam od řádku %1 je delší než 1 000 000 znaků").arg(line);
 }
 
+inline QString damagedText(qsizetype line, qsizetype character, const QString &encoding)
+{
+    return QStringLiteral("Poškozený text na řádku %1 ve znaku %2: bajty nejsou platné %3")
+        .arg(line)
+        .arg(character)
+        .arg(encoding);
+}
+
 inline QString badXml(qsizetype line, const QString &reason)
 {
     return QStringLiteral("Chybný soubor KVTML na řádku %1: %2").arg(line).arg(reason);
@@ -131,9 +144,32 @@ inline QString entriesBeforeLanguages()
     return QStringLiteral("Soubor KVTML má položky před seznamem jazyků (<identifiers>)");
 }
 
+inline QString manyAttributes(int limit)
+{
+    return QStringLiteral("prvek má více než %1 atributů").arg(limit);
+}
+
+inline QString identifierWithoutId(qsizetype line)
+{
+    return QStringLiteral("Chybný soubor KVTML na řádku %1: jazyk (<identifier>) nemá id")
+        .arg(line);
+}
+
+inline QString identifierTwice(qsizetype line, const QString &id)
+{
+    return QStringLiteral("Chybný soubor KVTML na řádku %1: id „%2“ má i jiný jazyk")
+        .arg(line)
+        .arg(id);
+}
+
 inline QString badGzip(const QString &reason)
 {
     return QStringLiteral("Poškozený soubor gzip: %1").arg(reason);
+}
+
+inline QString temporaryFolderFailed(const QString &folder, const QString &reason)
+{
+    return QStringLiteral("Do dočasné složky %1 nelze zapsat: %2").arg(folder, reason);
 }
 
 inline QString unequalLists(qsizetype first, qsizetype second)

@@ -4,6 +4,13 @@
 #include "convert/convertertexts.h"
 #include "convert/textinput.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <cstring>
+
 namespace Kvtml {
 
 namespace {
@@ -14,13 +21,15 @@ QString withoutFullStop(QString text)
     return text;
 }
 
-// The text of the element just begun, as readElementText() gives it, except that an entity
+// The text of the element just begun with that of the elements inside it, as
+// readElementText(IncludeChildElements) gives it, except that an entity
 // the document does not declare is an error: Qt reports it as a reference without text,
 // which would leave it out of the word unseen. Past `longest` characters (unless -1) the
 // rest is not kept: a long text would otherwise be in memory twice, in Qt's reader and here.
 QString elementText(QXmlStreamReader &xml, qsizetype longest)
 {
     QString text;
+    int depth = 0; // of the inner element under way
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::Characters:
@@ -32,17 +41,280 @@ QString elementText(QXmlStreamReader &xml, qsizetype longest)
         case QXmlStreamReader::EntityReference:
             xml.raiseError(QStringLiteral("Entity '%1' not declared.").arg(xml.name()));
             return text;
+        // The text of inner elements is part of the text, as KDE's programs read it:
+        // "p<b>e</b>s" is "pes".
         case QXmlStreamReader::StartElement:
-            xml.skipCurrentElement();
+            ++depth;
             break;
         case QXmlStreamReader::EndElement:
-            return text;
+            if (depth == 0)
+                return text;
+            --depth;
+            break;
         default:
             break;
         }
     }
     return text;
 }
+
+// The most attributes that an element may have. KVTML's have one or two; Qt's reader takes
+// a time that grows with the square of an element's attributes (10^5 of them: minutes).
+constexpr int maxAttributes = 100;
+
+// Hands the bytes of a KVTML file to the XML reader, and ends the reading at an element with
+// more than maxAttributes, before the reader takes it in: a start tag's '=' outside quoted
+// values, outside comments, CDATA sections, processing instructions and the DOCTYPE. Bytes
+// are read as characters of one byte, or of two where the file is UTF-16 (as its first
+// bytes tell), so that a byte of a character is never taken for '<'.
+class AttributeLimit : public QIODevice
+{
+public:
+    explicit AttributeLimit(QIODevice *source)
+        : m_source(source)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    bool failed() const { return m_failed; }
+    // A failure of the device read from, whose errorString() is then the text.
+    bool sourceFailed() const { return m_sourceFailed; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_failed || m_sourceFailed)
+            return -1;
+        const qint64 count = m_source->read(data, maxSize);
+        if (count < 0) {
+            m_sourceFailed = true;
+            setErrorString(m_source->errorString());
+            return -1;
+        }
+        const qint64 stop = scan(data, count);
+        if (m_width == 1)
+            m_line += std::count(data, data + (stop >= 0 ? stop : count), '\n');
+        if (stop >= 0) {
+            m_failed = true;
+            setErrorString(
+                ConvertTexts::badXml(m_line, ConvertTexts::manyAttributes(maxAttributes)));
+            return -1;
+        }
+        return count;
+    }
+
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    enum class State {
+        Text,
+        Open,        // after '<'
+        Bang,        // after "<!"
+        StartTag,    // its name and attributes
+        Quoted,      // a quoted value in a start tag
+        EndTag,      // and any tag that cannot hold attributes
+        Comment,     // after "<!--"
+        Cdata,       // after "<![CDATA["
+        Instruction, // after "<?"
+        Doctype,     // after "<!" and anything but "--" and "[CDATA["
+        DoctypeQuoted,
+        DoctypeComment,
+    };
+
+    // Where the attribute past the limit stands in the bytes, or -1. Characters of one byte
+    // that leave the state as it is are passed over a run at a time.
+    qint64 scan(const char *data, qint64 count)
+    {
+        qint64 k = 0;
+        // The first two bytes tell the width; UTF-16 is taken a byte at a time.
+        for (; k < count && (m_bytes < 2 || m_width == 2); ++k)
+            if (!take(uchar(data[k])))
+                return k;
+        const char *const end = data + count;
+        const auto find = [end](const char *from, char c) {
+            const void *found = std::memchr(from, c, size_t(end - from));
+            return found ? static_cast<const char *>(found) : end;
+        };
+        for (const char *p = data + k; p < end;) {
+            const char *next = p;
+            switch (m_state) {
+            case State::Text:
+                next = find(p, '<');
+                break;
+            case State::Quoted:
+                next = find(p, char(m_quote));
+                break;
+            case State::EndTag:
+                next = find(p, '>');
+                break;
+            case State::StartTag:
+                while (next < end && *next != '"' && *next != '\'' && *next != '=' && *next != '>')
+                    ++next;
+                break;
+            default:
+                break;
+            }
+            if (next == end)
+                break;
+            if (!character(uchar(*next)))
+                return next - data;
+            p = next + 1;
+        }
+        return -1;
+    }
+
+    // Takes a byte of the first two or of UTF-16; false at the attribute past the limit.
+    bool take(uchar byte)
+    {
+        ++m_bytes;
+        if (m_bytes <= 2) {
+            // UTF-16 by its byte-order mark or by "<" as its first character.
+            m_first[m_bytes - 1] = byte;
+            if (m_bytes == 1)
+                return true;
+            const bool little = (m_first[0] == 0xff && m_first[1] == 0xfe) ||
+                                (m_first[0] == '<' && m_first[1] == 0);
+            const bool big = (m_first[0] == 0xfe && m_first[1] == 0xff) ||
+                             (m_first[0] == 0 && m_first[1] == '<');
+            if (little || big) {
+                m_width = 2;
+                m_littleEndian = little;
+                return character(little ? m_first[0] | m_first[1] << 8
+                                        : m_first[0] << 8 | m_first[1]);
+            }
+            return character(m_first[0]) && character(m_first[1]);
+        }
+        if (m_bytes % 2 == 1) {
+            m_half = byte;
+            return true;
+        }
+        const char32_t c = m_littleEndian ? m_half | byte << 8 : m_half << 8 | byte;
+        if (c == u'\n')
+            ++m_line;
+        return character(c);
+    }
+
+    bool character(char32_t c)
+    {
+        switch (m_state) {
+        case State::Text:
+            if (c == u'<')
+                m_state = State::Open;
+            break;
+        case State::Open:
+            m_state = c == u'!'   ? State::Bang
+                      : c == u'?' ? State::Instruction
+                      : c == u'/' ? State::EndTag
+                                  : State::StartTag;
+            m_marks = 0;
+            m_attributes = 0;
+            if (m_state == State::StartTag)
+                return character(c);
+            break;
+        case State::Bang: {
+            // "--" opens a comment, "[CDATA[" a CDATA section, anything else a declaration.
+            static constexpr char16_t comment[] = u"--", cdata[] = u"[CDATA[";
+            const bool inComment = m_marks < 2 && c == comment[m_marks];
+            const bool inCdata = m_marks < 7 && c == cdata[m_marks];
+            if (!inComment && !inCdata) {
+                m_state = State::Doctype;
+                m_depth = 0;
+                m_marks = 0;
+                return character(c);
+            }
+            ++m_marks;
+            if (inComment && m_marks == 2) {
+                m_state = State::Comment;
+                m_marks = 0;
+            } else if (inCdata && m_marks == 7) {
+                m_state = State::Cdata;
+                m_marks = 0;
+            }
+            break;
+        }
+        case State::StartTag:
+            if (c == u'"' || c == u'\'') {
+                m_quote = c;
+                m_state = State::Quoted;
+            } else if (c == u'=') {
+                if (++m_attributes > maxAttributes)
+                    return false;
+            } else if (c == u'>') {
+                m_state = State::Text;
+            }
+            break;
+        case State::Quoted:
+            if (c == m_quote)
+                m_state = State::StartTag;
+            break;
+        case State::EndTag:
+            if (c == u'>')
+                m_state = State::Text;
+            break;
+        case State::Comment:
+        case State::DoctypeComment:
+            if (c == u'>' && m_marks >= 2)
+                m_state = m_state == State::Comment ? State::Text : State::Doctype;
+            m_marks = c == u'-' ? m_marks + 1 : 0;
+            break;
+        case State::Cdata:
+            if (c == u'>' && m_marks >= 2)
+                m_state = State::Text;
+            m_marks = c == u']' ? m_marks + 1 : 0;
+            break;
+        case State::Instruction:
+            if (c == u'>' && m_marks == 1)
+                m_state = State::Text;
+            m_marks = c == u'?' ? 1 : 0;
+            break;
+        case State::Doctype:
+            // The internal subset in brackets holds declarations, quoted values and comments.
+            if (c == u'"' || c == u'\'') {
+                m_quote = c;
+                m_state = State::DoctypeQuoted;
+            } else if (c == u'[') {
+                ++m_depth;
+            } else if (c == u']') {
+                --m_depth;
+            } else if (c == u'>' && m_depth <= 0) {
+                m_state = State::Text;
+            }
+            // "<!--" inside it.
+            if (c == u'<')
+                m_marks = 1;
+            else if ((c == u'!' && m_marks == 1) || (c == u'-' && m_marks >= 2))
+                ++m_marks;
+            else
+                m_marks = 0;
+            if (m_marks == 4) {
+                m_state = State::DoctypeComment;
+                m_marks = 0;
+            }
+            break;
+        case State::DoctypeQuoted:
+            if (c == m_quote)
+                m_state = State::Doctype;
+            break;
+        }
+        return true;
+    }
+
+    QIODevice *m_source;
+    bool m_failed = false;
+    bool m_sourceFailed = false;
+    qint64 m_bytes = 0;
+    uchar m_first[2] = {};
+    int m_width = 1;
+    bool m_littleEndian = true;
+    uchar m_half = 0;
+    State m_state = State::Text;
+    int m_marks = 0; // of the characters that open or close the markup under way
+    int m_attributes = 0;
+    int m_depth = 0;
+    char32_t m_quote = 0;
+    qsizetype m_line = 1;
+};
 
 // An element of text. XML readers take a CR in text for a line end and give it back as LF:
 // each one is written as a character reference.
@@ -65,7 +337,8 @@ void writeTextElement(QXmlStreamWriter &xml, const QString &name, const QString 
 
 Reader::Reader(QIODevice *device, int firstIdentifier, int secondIdentifier, qsizetype longestText)
     : m_device(device)
-    , m_xml(device)
+    , m_limited(std::make_unique<AttributeLimit>(device))
+    , m_xml(m_limited.get())
     , m_firstIdentifier(firstIdentifier)
     , m_secondIdentifier(secondIdentifier)
     , m_longestText(longestText)
@@ -118,12 +391,21 @@ Reader::Reader(QIODevice *device, int firstIdentifier, int secondIdentifier, qsi
 
 void Reader::readIdentifiers(QList<QPair<QString, QString>> &identifiers)
 {
+    QSet<QString> ids;
     while (m_xml.readNextStartElement()) {
         if (m_xml.name() != u"identifier") {
             m_xml.skipCurrentElement();
             continue;
         }
+        // Translations name their language by its id: without one, or with one that another
+        // language has too, the words of a language cannot be told.
+        const qsizetype line = m_xml.lineNumber();
         const QString id = m_xml.attributes().value(QLatin1String("id")).toString();
+        if (id.isEmpty())
+            fail(ConvertTexts::identifierWithoutId(line));
+        if (ids.contains(id))
+            fail(ConvertTexts::identifierTwice(line, id));
+        ids.insert(id);
         QString name, locale;
         bool hasName = false;
         while (m_xml.readNextStartElement()) {
@@ -204,6 +486,9 @@ bool Reader::next(QString &first, QString &second)
         m_xml.readNext();
     if (m_xml.hasError())
         fail();
+    // The XML reader takes a failed read for the end of the data: a gzip file cut off after
+    // the document, or with something after its data, would pass unseen.
+    Convert::readToEnd(*m_device);
     return false;
 }
 
@@ -214,6 +499,8 @@ QString Reader::place(bool second) const
 
 void Reader::fail()
 {
+    if (static_cast<const AttributeLimit &>(*m_limited).failed())
+        throw AppError(m_limited->errorString());
     if (Convert::readFailed(*m_device))
         throw AppError(m_device->errorString());
     fail(ConvertTexts::badXml(m_xml.lineNumber(), withoutFullStop(m_xml.errorString())));
@@ -250,8 +537,8 @@ void Writer::begin(const QString &title, const QString &firstLanguage,
         m_xml.writeStartElement(QStringLiteral("identifier"));
         m_xml.writeAttribute(QStringLiteral("id"), QString::number(id));
         writeTextElement(m_xml, QStringLiteral("name"), languages[id]);
-        // KWordQuiz's own files give the name as the locale too.
-        writeTextElement(m_xml, QStringLiteral("locale"), languages[id]);
+        // KWordQuiz's own files give a locale code.
+        m_xml.writeTextElement(QStringLiteral("locale"), localeOfLanguage(languages[id]));
         m_xml.writeEndElement();
     }
     m_xml.writeEndElement();
@@ -287,6 +574,54 @@ void Writer::end()
     m_xml.writeEndElement();
     m_xml.writeEndElement();
     m_xml.writeEndDocument();
+}
+
+QString localeOfLanguage(const QString &name)
+{
+    const QString key = name.trimmed().toLower();
+    if (key.isEmpty())
+        return {};
+    // The Czech names of languages: the noun and the adverb, as spreadsheets head columns.
+    static const char16_t *const czech[][3] = {
+        {u"cs", u"čeština", u"česky"},           {u"en", u"angličtina", u"anglicky"},
+        {u"de", u"němčina", u"německy"},         {u"fr", u"francouzština", u"francouzsky"},
+        {u"es", u"španělština", u"španělsky"},   {u"it", u"italština", u"italsky"},
+        {u"ru", u"ruština", u"rusky"},           {u"pl", u"polština", u"polsky"},
+        {u"sk", u"slovenština", u"slovensky"},   {u"pt", u"portugalština", u"portugalsky"},
+        {u"nl", u"nizozemština", u"nizozemsky"}, {u"nl", u"holandština", u"holandsky"},
+        {u"hu", u"maďarština", u"maďarsky"},     {u"uk", u"ukrajinština", u"ukrajinsky"},
+        {u"la", u"latina", u"latinsky"},         {u"el", u"řečtina", u"řecky"},
+        {u"sv", u"švédština", u"švédsky"},       {u"da", u"dánština", u"dánsky"},
+        {u"fi", u"finština", u"finsky"},         {u"no", u"norština", u"norsky"},
+        {u"hr", u"chorvatština", u"chorvatsky"}, {u"sl", u"slovinština", u"slovinsky"},
+        {u"sr", u"srbština", u"srbsky"},         {u"bg", u"bulharština", u"bulharsky"},
+        {u"ro", u"rumunština", u"rumunsky"},     {u"tr", u"turečtina", u"turecky"},
+        {u"ja", u"japonština", u"japonsky"},     {u"zh", u"čínština", u"čínsky"},
+        {u"ko", u"korejština", u"korejsky"},     {u"ar", u"arabština", u"arabsky"},
+        {u"he", u"hebrejština", u"hebrejsky"},   {u"vi", u"vietnamština", u"vietnamsky"},
+        {u"lt", u"litevština", u"litevsky"},     {u"lv", u"lotyština", u"lotyšsky"},
+        {u"et", u"estonština", u"estonsky"},     {u"eo", u"esperanto", u"esperanto"},
+    };
+    for (const auto &language : czech)
+        if (key == QStringView(language[1]) || key == QStringView(language[2]))
+            return QString::fromUtf16(language[0]);
+    // A code, with a country or not: "en", "pt_BR", "de-AT".
+    const QString code = key.section(QRegularExpression(QStringLiteral("[_-]")), 0, 0);
+    if (code.size() >= 2 && code.size() <= 3) {
+        // Not ISO 639-3, whose three letters make words of other languages: "pes" is Persian.
+        if (const QLocale::Language language =
+                QLocale::codeToLanguage(code, QLocale::ISO639Part1 | QLocale::ISO639Part2);
+            language != QLocale::AnyLanguage)
+            return QLocale::languageToCode(language);
+    }
+    // The English name, or the language's own.
+    for (int value = QLocale::C + 1; value <= QLocale::LastLanguage; ++value) {
+        const auto language = QLocale::Language(value);
+        if (QLocale::languageToString(language).toLower() == key ||
+            QLocale(language).nativeLanguageName().toLower() == key)
+            return QLocale::languageToCode(language);
+    }
+    return {};
 }
 
 qsizetype indexOfNonXml(QStringView text)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <memory>
+
 // KVTML 2, the XML vocabulary files of KDE's programs (KWordQuiz, Parley): identifiers
 // (the languages, by id) and entries, each with a translation per identifier whose <text>
 // holds the word.
@@ -38,6 +40,7 @@ private:
     QString readTranslationText(qsizetype &line);
 
     QIODevice *m_device;
+    std::unique_ptr<QIODevice> m_limited; // what the XML reader reads: see kvtml.cpp
     QXmlStreamReader m_xml;
     int m_firstIdentifier;
     int m_secondIdentifier;
@@ -65,6 +68,11 @@ private:
     QString m_title;
     qsizetype m_entries = 0;
 };
+
+// The locale code that KDE's programs give a language ("cs", "en"), from its name in Czech
+// ("čeština", "Česky"), in English ("Czech") or in itself ("Deutsch"), or from a code
+// ("en_GB" gives "en"); empty where the name tells none.
+QString localeOfLanguage(const QString &name);
 
 // Where the first character stands that XML 1.0 cannot hold (controls below U+0020 but tab,
 // LF and CR, U+FFFE, U+FFFF and a surrogate without its pair), or -1.

@@ -14,5 +14,5 @@ int main(int argc, char *argv[])
     const auto errorOutput = Console::open(Console::Stream::Error);
     QTextStream out(output.get());
     QTextStream errors(errorOutput.get());
-    return Convert::run(application.arguments().mid(1), out, errors);
+    return Convert::run(FileSystem::arguments(argc, argv).mid(1), out, errors);
 }

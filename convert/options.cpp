@@ -22,10 +22,15 @@ std::optional<Format> formatNamed(const QString &name)
     return std::nullopt;
 }
 
+bool namesCompressedFile(const QString &path)
+{
+    return path.endsWith(u".gz", Qt::CaseInsensitive);
+}
+
 std::optional<Format> formatOfFile(const QString &path)
 {
     QString name = QFileInfo(path).fileName().toLower();
-    if (name.endsWith(u".gz"))
+    if (namesCompressedFile(name))
         name.chop(3);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot <= 0)

@@ -14,6 +14,8 @@ enum class Format { Vcb, Csv, Tsv, Anki, Kvtml };
 // The format a file's name stands for: .vcb, .csv, .tsv, .txt (an Anki text export) or
 // .kvtml, in any case, also with .gz after it (an input may be compressed).
 std::optional<Format> formatOfFile(const QString &path);
+// Whether the name is that of a gzip file (ends in .gz, in any case).
+bool namesCompressedFile(const QString &path);
 // The names --from and --to take: vcb, csv, tsv, txt (or anki), kvtml.
 std::optional<Format> formatNamed(const QString &name);
 

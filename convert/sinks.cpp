@@ -5,15 +5,18 @@
 #include "common/apperror.h"
 #include "common/codepage.h"
 #include "common/dictionaryfile.h"
+#include "common/fileerror.h"
 #include "common/saverules.h"
 #include "common/texts.h"
 #include "convert/convertertexts.h"
 #include "convert/csv.h"
 #include "convert/kvtml.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <exception>
 
 namespace Convert {
@@ -38,7 +41,7 @@ public:
         : m_writer(path)
     {
         if (!m_spool.open())
-            throw AppError(m_spool.errorString());
+            spoolFailed(errno);
     }
 
     std::optional<qsizetype> offenceAt(QStringView text, bool isWord) const override
@@ -89,13 +92,13 @@ public:
         m_writer.writeLine(m_secondLanguage);
         flushSpool();
         if (!m_spool.seek(0))
-            throw AppError(m_spool.errorString());
+            spoolFailed(errno);
         QByteArray chunk;
         for (;;) {
             chunk.resize(spoolChunk);
             const qint64 count = m_spool.read(chunk.data(), spoolChunk);
             if (count < 0)
-                throw AppError(m_spool.errorString());
+                spoolFailed(errno);
             if (count == 0)
                 break;
             m_writer.writeRaw(QByteArrayView(chunk.constData(), count));
@@ -108,8 +111,19 @@ private:
     void flushSpool()
     {
         if (m_spool.write(m_spooled) != m_spooled.size())
-            throw AppError(m_spool.errorString());
+            spoolFailed(errno);
         m_spooled.clear();
+    }
+
+    // The temporary folder is named: its disk is not the output's. Qt leaves the error of a
+    // short write unset ("Unknown error"); the system's is then the one to tell.
+    [[noreturn]] void spoolFailed(int error) const
+    {
+        const QString reason = m_spool.error() == QFileDevice::NoError && error != 0
+                                   ? fileErrorText(error)
+                                   : m_spool.errorString();
+        throw AppError(ConvertTexts::temporaryFolderFailed(
+            QDir::toNativeSeparators(QDir::tempPath()), reason));
     }
 
     DictionaryWriter m_writer;

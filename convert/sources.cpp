@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace Convert {
 
@@ -25,16 +24,20 @@ QString PairSource::languagePlace(bool second) const
 namespace {
 
 // A dictionary read by two readers at once, one in each block, so that the pairs come in
-// step without either block in memory. A compressed one is read from an uncompressed copy
-// in a temporary file.
+// step without either block in memory. A compressed one is unpacked as it is read, by each
+// reader for itself.
 class DictionarySource : public PairSource
 {
 public:
     explicit DictionarySource(const QString &path)
-        : m_path(uncompressed(path, m_copy))
-        , m_firstReader(checkedPath(m_path))
-        , m_secondReader(m_path)
+        : m_firstDevice(openInput(path))
+        , m_secondDevice(openInput(path))
+        , m_firstReader(bytesOf(*m_firstDevice))
+        , m_secondReader(bytesOf(*m_secondDevice))
     {
+        // A gzip file may hold nothing.
+        if (m_firstReader.atEnd())
+            throw AppError(ConvertTexts::emptyFile());
         m_first = m_firstReader.readLine();
         m_secondReader.readLine();
         QString word;
@@ -62,6 +65,9 @@ public:
                 ++secondCount;
             throw AppError(ConvertTexts::unequalLists(firstCount, secondCount));
         }
+        // Nothing after the second block is read, but a gzip file is checked to its end:
+        // one cut short or with bytes after its data is refused.
+        readToEnd(*m_secondDevice);
         return false;
     }
 
@@ -71,51 +77,9 @@ public:
     }
 
 private:
-    // A temporary file that only its name holds, removed with the object: no handle stays
-    // open on it, since Windows shares no file open for writing with the readers.
-    struct TemporaryCopy
+    static DictionaryReader::ByteSource bytesOf(QIODevice &device)
     {
-        QString path;
-        ~TemporaryCopy()
-        {
-            if (!path.isEmpty())
-                QFile::remove(path);
-        }
-    };
-
-    static QString uncompressed(const QString &path, TemporaryCopy &copy)
-    {
-        // Anything but a regular file is left to the readers, which refuse it.
-        if (!QFileInfo(path).isFile())
-            return path;
-        {
-            QFile file(path);
-            char magic[2];
-            if (!file.open(QIODevice::ReadOnly) || file.peek(magic, 2) != 2 ||
-                !GzipDevice::hasGzipMagic(QByteArrayView(magic, 2)))
-                return path;
-        }
-        const std::unique_ptr<QIODevice> input = openInput(path);
-        QTemporaryFile file;
-        file.setAutoRemove(false);
-        if (!file.open())
-            throw AppError(file.errorString());
-        copy.path = file.fileName();
-        QByteArray buffer;
-        while (readSome(*input, buffer) > 0)
-            if (file.write(buffer) != buffer.size())
-                throw AppError(file.errorString());
-        if (!file.flush())
-            throw AppError(file.errorString());
-        return copy.path;
-    }
-
-    static const QString &checkedPath(const QString &path)
-    {
-        const QFileInfo info(path);
-        if (info.isFile() && info.size() == 0)
-            throw AppError(ConvertTexts::emptyFile());
-        return path;
+        return [&device](char *data, qint64 size) { return readSome(device, data, size); };
     }
 
     // As the programs read a block: up to "---" or the end of the file.
@@ -127,8 +91,8 @@ private:
         return word != terminatorLine;
     }
 
-    TemporaryCopy m_copy;
-    QString m_path;
+    std::unique_ptr<QIODevice> m_firstDevice;
+    std::unique_ptr<QIODevice> m_secondDevice;
     DictionaryReader m_firstReader;
     DictionaryReader m_secondReader;
     QString m_first, m_second;

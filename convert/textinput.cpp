@@ -70,17 +70,30 @@ bool readFailed(const QIODevice &device)
     return gzip && gzip->failed();
 }
 
-qint64 readSome(QIODevice &device, QByteArray &buffer)
+qint64 readSome(QIODevice &device, char *data, qint64 size)
 {
-    buffer.resize(chunkSize);
-    const qint64 count = device.read(buffer.data(), chunkSize);
-    if (count < 0) {
+    const qint64 count = device.read(data, size);
+    // A device that has failed is at its end for QIODevice, which may then give 0.
+    if (count < 0 || (count == 0 && readFailed(device))) {
         throw AppError(readFailed(device)
                            ? device.errorString()
                            : fileErrorText(EIO) + QStringLiteral(": ") + device.errorString());
     }
-    buffer.resize(count);
     return count;
+}
+
+qint64 readSome(QIODevice &device, QByteArray &buffer)
+{
+    buffer.resize(chunkSize);
+    buffer.resize(readSome(device, buffer.data(), chunkSize));
+    return buffer.size();
+}
+
+void readToEnd(QIODevice &device)
+{
+    QByteArray buffer;
+    while (readSome(device, buffer) > 0) {
+    }
 }
 
 Encoding encodingOf(QByteArrayView start, bool validUtf8)
@@ -96,10 +109,12 @@ Encoding encodingOf(QByteArrayView start, bool validUtf8)
 
 void Utf8Validator::feed(QByteArrayView bytes)
 {
-    for (const char byte : bytes) {
+    const qint64 start = m_fed;
+    m_fed += bytes.size();
+    for (qsizetype index = 0; index < bytes.size(); ++index) {
         if (!m_valid)
             return;
-        const auto value = static_cast<unsigned char>(byte);
+        const auto value = static_cast<unsigned char>(bytes[index]);
         if (m_pending > 0) {
             if ((value & 0xc0) != 0x80) {
                 m_valid = false;
@@ -113,6 +128,7 @@ void Utf8Validator::feed(QByteArrayView bytes)
             }
             continue;
         }
+        m_lead = start + index;
         if (value < 0x80)
             continue;
         if ((value & 0xe0) == 0xc0) {
@@ -166,19 +182,24 @@ TextInput::TextInput(const QString &path)
     }
 }
 
-bool TextInput::endsInsideCharacter() const
+void TextInput::advance(QStringView piece)
 {
-    if (m_encoding != Encoding::Utf8)
-        return m_oddBytes;
-    // The lead byte of the last sequence, and whether its continuation bytes are all there.
-    for (qsizetype back = 1; back <= m_tail.size(); ++back) {
-        const auto byte = static_cast<unsigned char>(m_tail[m_tail.size() - back]);
-        if ((byte & 0xc0) == 0x80)
-            continue;
-        const int length = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : byte >= 0xc0 ? 2 : 1;
-        return length > back;
+    for (const QChar character : piece) {
+        if (character == u'\r' || (character == u'\n' && !m_afterCr)) {
+            ++m_line;
+            m_column = 0;
+        } else if (character != u'\n' && !character.isLowSurrogate()) {
+            ++m_column;
+        }
+        m_afterCr = character == u'\r';
     }
-    return false;
+}
+
+void TextInput::failDamaged() const
+{
+    throw AppError(ConvertTexts::damagedText(
+        m_line, m_column + 1,
+        m_encoding == Encoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("UTF-16")));
 }
 
 bool TextInput::read(QString &piece)
@@ -186,19 +207,31 @@ bool TextInput::read(QString &piece)
     for (;;) {
         if (m_buffer.isEmpty() && readSome(*m_device, m_buffer) == 0) {
             piece.clear();
-            // A sequence cut off at the end comes out as U+FFFD, so that it is refused.
-            if (m_decoder && endsInsideCharacter()) {
-                piece = QChar(QChar::ReplacementCharacter);
-                m_tail.clear();
-                m_oddBytes = false;
+            // The decoder keeps back the bytes of a character cut off at the end, and would
+            // drop them.
+            if (m_decoder &&
+                (m_encoding == Encoding::Utf8 ? !m_validator.valid() : m_decoded % 2 != 0))
+                failDamaged();
+            return false;
+        }
+        if (!m_decoder) {
+            piece = CodePage::decode(m_buffer);
+        } else {
+            if (m_encoding == Encoding::Utf8) {
+                m_validator.feed(m_buffer);
+                if (m_validator.damaged()) {
+                    // The text up to the damage, for its place.
+                    const qint64 sound = m_validator.damageAt() - m_decoded;
+                    if (sound > 0)
+                        advance(QString(
+                            m_decoder->decode(QByteArrayView(m_buffer.constData(), sound))));
+                    failDamaged();
+                }
             }
-            return !piece.isEmpty();
+            m_decoded += m_buffer.size();
+            piece = m_decoder->decode(m_buffer);
+            advance(piece);
         }
-        if (m_decoder) {
-            m_tail = (m_tail + m_buffer.right(3)).right(3);
-            m_oddBytes = m_oddBytes != (m_buffer.size() % 2 == 1);
-        }
-        piece = m_decoder ? m_decoder->decode(m_buffer) : CodePage::decode(m_buffer);
         m_buffer.clear();
         if (!piece.isEmpty())
             return true;

@@ -21,6 +21,12 @@ bool readFailed(const QIODevice &device);
 
 // Reads what the device holds into `buffer`, up to its size; throws AppError on a failure.
 qint64 readSome(QIODevice &device, QByteArray &buffer);
+// The same into `data`, up to `size` bytes.
+qint64 readSome(QIODevice &device, char *data, qint64 size);
+
+// Reads the rest of what the device holds and drops it, so that a damaged end (a gzip file cut
+// short of its trailer, or with bytes after it) is found; throws AppError on a failure.
+void readToEnd(QIODevice &device);
 
 enum class Encoding { Utf8, Utf16LittleEndian, Utf16BigEndian, Windows1250 };
 
@@ -36,17 +42,26 @@ public:
     void feed(QByteArrayView bytes);
     // After the last piece: the text was valid UTF-8 and ended with a whole sequence.
     bool valid() const { return m_valid && m_pending == 0; }
+    // A sequence that is no character has been fed; it began at byte damageAt() of all
+    // the bytes fed, counting from 0.
+    bool damaged() const { return !m_valid; }
+    qint64 damageAt() const { return m_lead; }
 
 private:
     bool m_valid = true;
     int m_pending = 0;    // continuation bytes still expected
     char32_t m_value = 0; // of the sequence under way
     int m_length = 0;     // of the sequence under way
+    qint64 m_fed = 0;     // bytes fed before the piece under way
+    qint64 m_lead = 0;    // where the sequence under way began
 };
 
 // The text of an input file, decoded a piece at a time in its encoding (see encodingOf);
 // without a byte-order mark the file is read once to check it for UTF-8 first, so that a
-// large file is never in memory whole. A byte-order mark is not part of the text.
+// large file is never in memory whole. A byte-order mark is not part of the text. Bytes
+// that are no character of the encoding (stray bytes in UTF-8, a character cut off at the
+// end, an odd byte in UTF-16) throw AppError with their line and character, counted as the
+// CSV parser counts lines; none becomes U+FFFD.
 class TextInput
 {
 public:
@@ -58,16 +73,19 @@ public:
     Encoding encoding() const { return m_encoding; }
 
 private:
-    // Whether the bytes so far end inside a character: the decoder keeps such bytes back
-    // and would drop them at the end of the file.
-    bool endsInsideCharacter() const;
+    // The text decoded so far ends with `piece`.
+    void advance(QStringView piece);
+    [[noreturn]] void failDamaged() const;
 
     std::unique_ptr<QIODevice> m_device;
     Encoding m_encoding = Encoding::Utf8;
     std::optional<QStringDecoder> m_decoder; // none for Windows-1250
     QByteArray m_buffer;
-    QByteArray m_tail;       // the last bytes decoded, up to three
-    bool m_oddBytes = false; // an odd number of bytes decoded so far
+    Utf8Validator m_validator; // of the bytes decoded as UTF-8
+    qint64 m_decoded = 0;      // bytes handed to the decoder
+    qsizetype m_line = 1;      // where the text decoded so far ends
+    qsizetype m_column = 0;    // characters of that line so far
+    bool m_afterCr = false;
 };
 
 } // namespace Convert

@@ -3,6 +3,7 @@
 #include "tests/testsupport.h"
 
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -154,5 +155,15 @@ public:
 private:
     std::unique_ptr<State> m_state;
 };
+
+// The signals that end a program from outside (Ctrl-C, kill, a closed terminal), by name,
+// where the system has them; none on Windows.
+QStringList endingSignals();
+// Starts the program so that those signals do to it what they do by default, whatever the
+// tests were started with (a shell starts a command in the background ignoring SIGINT).
+void startWithDefaultSignals(QProcess &process, const QString &program,
+                             const QStringList &arguments);
+// Sends the running process that signal; false where that cannot be done.
+bool sendSignal(const QProcess &process, const QString &name);
 
 } // namespace TestSystem

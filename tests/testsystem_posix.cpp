@@ -143,8 +143,25 @@ QString longName(const QString &length, const WorkFolder &)
 
 QStringList keptKinds()
 {
-    return {u"permissions 0640"_s, u"symlink to a dictionary elsewhere"_s};
+    return {u"permissions 0640"_s, u"owner 4321, group 4322, set-group-ID 02664"_s,
+            u"symlink to a dictionary elsewhere"_s, u"symlink to a dictionary not there yet"_s};
 }
+
+namespace {
+// What makeKept() gives a kind of file: its owner (-1: the tester's) and mode.
+struct KeptNature
+{
+    int owner;
+    mode_t mode;
+};
+
+KeptNature keptNature(const QString &kind)
+{
+    if (kind.startsWith(u"owner"))
+        return {4321, 02664};
+    return {-1, 0640};
+}
+} // namespace
 
 QString makeKept(const QString &kind, const QByteArray &bytes)
 {
@@ -154,12 +171,21 @@ QString makeKept(const QString &kind, const QByteArray &bytes)
         if (!QDir().mkdir("elsewhere") ||
             ::symlink("../elsewhere/target.vcb", "slovnik/d.vcb") != 0)
             return {};
+        // Its file comes only with the save.
+        if (kind.endsWith(u"not there yet"))
+            return replaced;
     }
     QFile file(replaced);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return {};
     file.close();
-    if (::chmod(QFile::encodeName(replaced).constData(), 0640) != 0)
+    const KeptNature nature = keptNature(kind);
+    const QByteArray native = QFile::encodeName(replaced);
+    // The owner first: chown() clears the set-group-ID bit.
+    if (nature.owner >= 0 &&
+        ::chown(native.constData(), uid_t(nature.owner), gid_t(nature.owner + 1)) != 0)
+        return {};
+    if (::chmod(native.constData(), nature.mode) != 0)
         return {};
     return replaced;
 }
@@ -167,11 +193,16 @@ QString makeKept(const QString &kind, const QByteArray &bytes)
 bool keptAsMade(const QString &kind, const QString &replaced)
 {
     struct stat status;
-    if (::stat(QFile::encodeName(replaced).constData(), &status) != 0 ||
-        (status.st_mode & 0777) != 0640)
+    if (::lstat("slovnik/d.vcb", &status) != 0 ||
+        S_ISLNK(status.st_mode) != kind.startsWith(u"symlink"))
         return false;
-    return ::lstat("slovnik/d.vcb", &status) == 0 &&
-           S_ISLNK(status.st_mode) == kind.startsWith(u"symlink");
+    const bool exists = ::stat(QFile::encodeName(replaced).constData(), &status) == 0;
+    if (kind.endsWith(u"not there yet"))
+        return !exists || S_ISREG(status.st_mode);
+    const KeptNature nature = keptNature(kind);
+    return exists && (status.st_mode & 07777) == nature.mode &&
+           (nature.owner < 0 ||
+            (status.st_uid == uid_t(nature.owner) && status.st_gid == gid_t(nature.owner + 1)));
 }
 
 QString overlongPathName(const WorkFolder &folder, QString *failure)
@@ -324,6 +355,38 @@ FileSizeLimit::~FileSizeLimit()
 bool FileSizeLimit::active() const
 {
     return m_state->active;
+}
+
+namespace {
+int signalNamed(const QString &name)
+{
+    return name == u"SIGINT"    ? SIGINT
+           : name == u"SIGTERM" ? SIGTERM
+           : name == u"SIGHUP"  ? SIGHUP
+                                : 0;
+}
+} // namespace
+
+QStringList endingSignals()
+{
+    return {u"SIGINT"_s, u"SIGTERM"_s, u"SIGHUP"_s};
+}
+
+void startWithDefaultSignals(QProcess &process, const QString &program,
+                             const QStringList &arguments)
+{
+    process.setChildProcessModifier([] {
+        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+            ::signal(signalNumber, SIG_DFL);
+    });
+    process.start(program, arguments);
+}
+
+bool sendSignal(const QProcess &process, const QString &name)
+{
+    const int signalNumber = signalNamed(name);
+    return signalNumber != 0 && process.processId() > 0 &&
+           ::kill(pid_t(process.processId()), signalNumber) == 0;
 }
 
 } // namespace TestSystem

@@ -315,4 +315,20 @@ bool FileSizeLimit::active() const
     return false;
 }
 
+QStringList endingSignals()
+{
+    return {};
+}
+
+void startWithDefaultSignals(QProcess &process, const QString &program,
+                             const QStringList &arguments)
+{
+    process.start(program, arguments);
+}
+
+bool sendSignal(const QProcess &, const QString &)
+{
+    return false;
+}
+
 } // namespace TestSystem

@@ -2,6 +2,7 @@
 // the errors with their exit codes, and the round trips that give a dictionary back.
 #include "common/apperror.h"
 #include "common/codepage.h"
+#include "common/filesystem.h"
 #include "convert/anki.h"
 #include "convert/csv.h"
 #include "convert/options.h"
@@ -11,6 +12,7 @@
 #include "tests/testsystem.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QStringEncoder>
 #include <QTest>
 
@@ -46,9 +48,18 @@ private slots:
     void roundTrips();
     void throughKvtmlAndBack_data();
     void throughKvtmlAndBack();
+    void compressedDictionaryIsReadAsAStream_data();
+    void compressedDictionaryIsReadAsAStream();
+    void temporaryFolderIsNamed();
+    void kvtmlLocales_data();
+    void kvtmlLocales();
     void forceReplacesOnlyWithACompleteFile();
+    void endedBySignal_data();
+    void endedBySignal();
     void ontoItself_data();
     void ontoItself();
+    void namesThatAreNotUtf8_data();
+    void namesThatAreNotUtf8();
     void inputsThatAreNoFiles_data();
     void inputsThatAreNoFiles();
     void helpNamesOptionsAndExitCodes();
@@ -86,6 +97,43 @@ QByteArray gzip(const QByteArray &bytes)
     deflateEnd(&stream);
     return out;
 }
+
+// The temporary folder is a file, in which nothing can be made, while the object lives.
+class TemporaryFolderMissing
+{
+public:
+    TemporaryFolderMissing()
+    {
+        const QString missing = QDir::current().absoluteFilePath(u"no-temporary-folder"_s);
+        writeFile(missing, "a file");
+        for (const char *name : names) {
+            m_saved.append(qgetenv(name));
+            qputenv(name, QDir::toNativeSeparators(missing).toLocal8Bit());
+        }
+        m_active = QDir::cleanPath(QDir::tempPath()) == missing;
+        m_path = missing;
+    }
+    ~TemporaryFolderMissing()
+    {
+        for (qsizetype k = 0; k < m_saved.size(); ++k) {
+            if (m_saved[k].isNull())
+                qunsetenv(names[k]);
+            else
+                qputenv(names[k], m_saved[k]);
+        }
+        QFile::remove(m_path);
+    }
+    TemporaryFolderMissing(const TemporaryFolderMissing &) = delete;
+    TemporaryFolderMissing &operator=(const TemporaryFolderMissing &) = delete;
+
+    bool active() const { return m_active; }
+
+private:
+    static constexpr const char *names[] = {"TMPDIR", "TMP", "TEMP"};
+    QList<QByteArray> m_saved;
+    QString m_path;
+    bool m_active = false;
+};
 
 // A KVTML 2 document with the identifiers' names and the entries' inner XML.
 QByteArray kvtml(const QStringList &languages, const QStringList &entries)
@@ -449,6 +497,28 @@ void ConvertTest::intoDictionary_data()
     QTest::addRow("KVTML: --columns names one language twice")
         << u"in.kvtml"_s << kvtml({u"cs"_s, u"en"_s}, {pair(u"pes"_s, u"dog"_s)})
         << QStringList{u"--columns=2,2"_s} << dictionary(u"en"_s, u"en"_s, {u"dog|dog"_s});
+    QTest::addRow("KVTML: the text of elements inside a text is kept")
+        << u"in.kvtml"_s
+        << kvtml({u"cs"_s, u"en"_s}, {pair(u"p<b>e</b>s"_s, u"<i>d<u>o</u></i>g<br/>"_s)})
+        << QStringList() << dictionary(u"cs"_s, u"en"_s, {u"pes|dog"_s});
+    // Nothing but a start tag has attributes.
+    const QString equals = QString(150, u'=');
+    QTest::addRow("KVTML: '=' in text, values, comments, CDATA and the DOCTYPE")
+        << u"in.kvtml"_s
+        << kvtml({u"cs"_s, u"en"_s}, {pair(equals + u"<!-- a='b' "_s + equals + u" -->"_s,
+                                           u"<![CDATA[<a b='c' "_s + equals + u">]]>"_s) +
+                                      u"<?pi "_s + equals + u"?><x v=\""_s + equals + u"\"/>"_s})
+               .replace("kvtml2.dtd\">",
+                        "kvtml2.dtd\" [<!-- ' -->\n<!ENTITY e \"" + equals.toLatin1() + "\">\n]>")
+        << QStringList()
+        << dictionary(u"cs"_s, u"en"_s, {equals + u"|<a b='c' "_s + equals + u">"_s});
+    QString hundred;
+    for (int k = 0; k < 100; ++k)
+        hundred += u" a%1='='"_s.arg(k);
+    QTest::addRow("KVTML: an element of 100 attributes")
+        << u"in.kvtml"_s
+        << kvtml({u"cs"_s, u"en"_s}, {u"<x"_s + hundred + u"/>"_s + pair(u"pes"_s, u"dog"_s)})
+        << QStringList() << dictionary(u"cs"_s, u"en"_s, {u"pes|dog"_s});
     QTest::addRow("KVTML, gzip") << u"in.kvtml"_s
                                  << gzip(kvtml({u"cs"_s, u"en"_s}, {pair(u"kůň"_s, u"horse"_s)}))
                                  << QStringList() << dictionary(u"cs"_s, u"en"_s, {u"kůň|horse"_s});
@@ -584,16 +654,6 @@ void ConvertTest::refusals_data()
         << u"in.vcb"_s << control << u"out.kvtml"_s
         << u"Znak U+0001 na řádku 1 druhého seznamu slov nelze zapsat do souboru KVTML"_s
         << QStringList();
-    // A sequence cut off at the end of the file is no character: it is not left out.
-    QTest::addRow("UTF-8 cut off at the end")
-        << u"in.csv"_s << QByteArray("\xef\xbb\xbfpes;dog\r\nx;y\xc5") << u"out.vcb"_s
-        << u"Znak „\ufffd“ (U+FFFD) na řádku 2 ve sloupci 2 nelze uložit v kódování Windows-1250"_s
-        << petsLeft;
-    QTest::addRow("UTF-16 with an odd byte at the end")
-        << u"in.csv"_s << utf16(u"pes;dog\r\nx;y"_s, QStringConverter::Utf16LE) + 'z'
-        << u"out.vcb"_s
-        << u"Znak „\ufffd“ (U+FFFD) na řádku 2 ve sloupci 2 nelze uložit v kódování Windows-1250"_s
-        << petsLeft;
     QTest::addRow("a lone surrogate out to CSV")
         << u"in.csv"_s << QByteArray("\xff\xfep\0;\0d\0\r\0\n\0x\0;\0\0\xd8y\0\r\0\n\0", 24)
         << u"out.csv"_s << u"Znak U+D800 na řádku 2 ve sloupci 2 nelze zapsat v kódování UTF-8"_s
@@ -691,6 +751,11 @@ void ConvertTest::errors_data()
         << u"in.csv"_s << QByteArray("a;b") << QStringList{u"in.csv"_s, u"out.txt"_s} << 2
         << u"memorka-convert: out.txt: Do formátu txt převádět nelze: "
            "výstup je vcb, csv nebo kvtml."_s;
+    for (const QString &name : {u"out.kvtml.gz"_s, u"out.vcb.GZ"_s})
+        QTest::addRow("compressed output %s", qPrintable(name))
+            << u"in.csv"_s << QByteArray("a;b") << QStringList{u"in.csv"_s, name} << 2
+            << u"memorka-convert: %1: Komprimovaný výstup (.gz) zapsat nelze: zadejte název bez "
+               ".gz."_s.arg(name);
     QTest::addRow("bad option") << u"in.csv"_s << QByteArray("a;b")
                                 << QStringList{u"-x"_s, u"in.csv"_s, u"out.vcb"_s} << 2
                                 << u"memorka-convert: Neznámá volba „-x“."_s;
@@ -759,6 +824,66 @@ void ConvertTest::errors_data()
         << u"in.kvtml"_s << gzip(kvtml({u"cs"_s, u"en"_s}, {pair(u"a"_s, u"b"_s)})).chopped(12)
         << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
         << u"memorka-convert: in.kvtml: Poškozený soubor gzip: soubor je useknutý."_s;
+    const QByteArray pets = kvtml({u"cs"_s, u"en"_s}, {pair(u"pes"_s, u"dog"_s)});
+    QTest::addRow("KVTML: a language without an id")
+        << u"in.kvtml"_s << QByteArray(pets).replace("<identifier id=\"1\">", "<identifier>")
+        << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: in.kvtml: Chybný soubor KVTML na řádku 6: jazyk (<identifier>) "
+           "nemá id."_s;
+    QTest::addRow("KVTML: two languages of one id")
+        << u"in.kvtml"_s
+        << QByteArray(pets).replace("<identifier id=\"1\">", "<identifier id=\"0\">")
+        << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: in.kvtml: Chybný soubor KVTML na řádku 6: id „0“ má i jiný "
+           "jazyk."_s;
+    QString attributes;
+    for (int k = 0; k <= 100; ++k)
+        attributes += u" a%1 = \"x\""_s.arg(k);
+    const QString crowded = u"<entry id=\"0\">"_s + pair(u"pes"_s, u"dog"_s) + u"</entry>"_s;
+    const QString limit =
+        u"memorka-convert: in.kvtml: Chybný soubor KVTML na řádku 9: prvek má více než 100 "
+        "atributů."_s;
+    QTest::addRow("KVTML: an element of 101 attributes")
+        << u"in.kvtml"_s
+        << QByteArray(pets).replace(crowded.toUtf8(), (u"<entry id=\"0\""_s + attributes).toUtf8() +
+                                                          crowded.mid(14).toUtf8())
+        << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3 << limit;
+    QTest::addRow("KVTML in UTF-16: an element of 101 attributes")
+        << u"in.kvtml"_s
+        << utf16(QString::fromUtf8(pets)
+                     .replace(u"UTF-8"_s, u"UTF-16"_s)
+                     .replace(crowded, u"<entry id=\"0\""_s + attributes + crowded.mid(14)),
+                 QStringConverter::Utf16LE)
+        << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3 << limit;
+    QTest::addRow("KVTML, gzip: the trailer missing")
+        << u"in.kvtml"_s << gzip(pets).chopped(8) << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: in.kvtml: Poškozený soubor gzip: soubor je useknutý."_s;
+    QTest::addRow("KVTML, gzip: bytes after the data")
+        << u"in.kvtml"_s << gzip(pets) + "junk" << QStringList{u"in.kvtml"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: in.kvtml: Poškozený soubor gzip: incorrect header check."_s;
+    // Bytes that are no character are not left out nor turned into U+FFFD, whatever the
+    // output.
+    QTest::addRow("UTF-8 with BOM: a stray byte, out to CSV")
+        << u"in.csv"_s << QByteArray("\xef\xbb\xbfpes;dog\r\nx;a\x80\x62\r\n")
+        << QStringList{u"in.csv"_s, u"out.csv"_s} << 3
+        << u"memorka-convert: in.csv: Poškozený text na řádku 2 ve znaku 4: bajty nejsou platné "
+           "UTF-8."_s;
+    QTest::addRow("UTF-8 with BOM: cut off at the end, out to KVTML")
+        << u"in.csv"_s << QByteArray("\xef\xbb\xbfpes;dog\rx;y\xc5")
+        << QStringList{u"in.csv"_s, u"out.kvtml"_s} << 3
+        << u"memorka-convert: in.csv: Poškozený text na řádku 2 ve znaku 4: bajty nejsou platné "
+           "UTF-8."_s;
+    QTest::addRow("UTF-8 with BOM: a surrogate far into the file")
+        << u"in.csv"_s
+        << "\xef\xbb\xbf" + QByteArray("a;b\n").repeated(20000) + "c;\xc5\xaf\xed\xa0\x80\r\n"
+        << QStringList{u"in.csv"_s, u"out.tsv"_s} << 3
+        << u"memorka-convert: in.csv: Poškozený text na řádku 20001 ve znaku 4: bajty nejsou "
+           "platné UTF-8."_s;
+    QTest::addRow("UTF-16 with an odd byte at the end")
+        << u"in.csv"_s << utf16(u"pes;dog\r\nx;y"_s, QStringConverter::Utf16LE) + 'z'
+        << QStringList{u"in.csv"_s, u"out.vcb"_s} << 3
+        << u"memorka-convert: in.csv: Poškozený text na řádku 2 ve znaku 4: bajty nejsou platné "
+           "UTF-16."_s;
     QTest::addRow("lists of unequal length")
         << u"in.vcb"_s
         << dictionaryBytes({u"cs"_s, u"a"_s, u"b"_s, u"---"_s, u"en"_s, u"x"_s, u"---"_s})
@@ -881,6 +1006,92 @@ void ConvertTest::throughKvtmlAndBack()
     QCOMPARE(readFile(u"back.csv"_s), csv);
 }
 
+void ConvertTest::compressedDictionaryIsReadAsAStream_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("errors");
+
+    const QByteArray pets = dictionaryBytes(dictionary(u"cs"_s, u"en"_s, {u"pes|dog"_s}));
+    QTest::addRow("converted") << gzip(pets) << 0 << QString();
+    QTest::addRow("a first line of 50 MB")
+        << gzip(QByteArray(50'000'000, 'x') + "\r\n") << 3
+        << u"memorka-convert: in.vcb: Slovník nelze načíst: řádek 1 má více než 10000 znaků.\n"_s;
+    QTest::addRow("the trailer missing")
+        << gzip(pets).chopped(8) << 3
+        << u"memorka-convert: in.vcb: Poškozený soubor gzip: soubor je useknutý.\n"_s;
+    QTest::addRow("bytes after the data")
+        << gzip(pets) + QByteArray(2, 0) << 3
+        << u"memorka-convert: in.vcb: Poškozený soubor gzip: incorrect header check.\n"_s;
+}
+
+// A gzip dictionary is unpacked as it is read, never into the temporary folder: it converts
+// with none, and a refusal comes as soon as it is read.
+void ConvertTest::compressedDictionaryIsReadAsAStream()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, code);
+    QFETCH(QString, errors);
+
+    const WorkFolder folder;
+    writeFile(u"in.vcb"_s, bytes);
+    const TemporaryFolderMissing missing;
+    if (!missing.active())
+        QSKIP("the temporary folder cannot be moved");
+    const Conversion result = convert({u"in.vcb"_s, u"out.csv"_s});
+    QCOMPARE(result.errors, errors);
+    QCOMPARE(result.code, code);
+    QCOMPARE(QFile::exists(u"out.csv"_s), code == 0);
+}
+
+// A dictionary's second block waits in the temporary folder: a failure there names it, as
+// its disk need not be the output's.
+void ConvertTest::temporaryFolderIsNamed()
+{
+    const WorkFolder folder;
+    writeFile(u"in.csv"_s, "pes;dog\r\n");
+    const TemporaryFolderMissing missing;
+    if (!missing.active())
+        QSKIP("the temporary folder cannot be moved");
+    const Conversion result = convert({u"in.csv"_s, u"out.vcb"_s});
+    QCOMPARE(result.code, int(Convert::OutputError));
+    const QString start = u"memorka-convert: out.vcb: Do dočasné složky %1 nelze zapsat: "_s.arg(
+        QDir::toNativeSeparators(QDir::tempPath()));
+    QVERIFY2(result.errors.startsWith(start), qPrintable(result.errors));
+    QVERIFY(!QFile::exists(u"out.vcb"_s));
+}
+
+void ConvertTest::kvtmlLocales_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("locale");
+
+    QTest::addRow("Czech noun") << u"čeština"_s << u"cs"_s;
+    QTest::addRow("Czech adverb, capital") << u"Anglicky"_s << u"en"_s;
+    QTest::addRow("English name") << u"German"_s << u"de"_s;
+    QTest::addRow("its own name") << u"Français"_s << u"fr"_s;
+    QTest::addRow("a code with a country") << u"pt_BR"_s << u"pt"_s;
+    QTest::addRow("a code of three letters") << u"ces"_s << u"cs"_s;
+    QTest::addRow("a word of three letters") << u"pes"_s << QString();
+    QTest::addRow("the default name") << u"První jazyk"_s << QString();
+}
+
+// KWordQuiz's files hold a locale code for each language: the converter writes one where
+// the language's name tells it, else none.
+void ConvertTest::kvtmlLocales()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, locale);
+
+    const WorkFolder folder;
+    writeFile(u"in.csv"_s, (language + u";x\r\na;b\r\n"_s).toUtf8());
+    QCOMPARE(convert({u"--header"_s, u"in.csv"_s, u"out.kvtml"_s}).code, int(Convert::Converted));
+    const QString xml = QString::fromUtf8(readFile(u"out.kvtml"_s));
+    const QString identifier =
+        u"<identifier id=\"0\">\n   <name>%1</name>\n   <locale>%2</locale>"_s;
+    QVERIFY2(xml.contains(identifier.arg(language, locale)), qPrintable(xml));
+}
+
 void ConvertTest::forceReplacesOnlyWithACompleteFile()
 {
     const WorkFolder folder;
@@ -898,6 +1109,54 @@ void ConvertTest::forceReplacesOnlyWithACompleteFile()
              int(Convert::Converted));
     QCOMPARE(folder.readDictionary(u"d"_s),
              dictionaryBytes(dictionary(firstDefault, secondDefault, {u"pes|dog"_s})));
+}
+
+void ConvertTest::endedBySignal_data()
+{
+    QTest::addColumn<QString>("signal");
+    for (const QString &signal : TestSystem::endingSignals())
+        QTest::addRow("%s", qPrintable(signal)) << signal;
+    if (TestSystem::endingSignals().isEmpty())
+        QTest::addRow("none") << QString();
+}
+
+// A conversion ended from outside leaves the old output as it was and nothing else: neither
+// the new file beside it nor one in the temporary folder.
+void ConvertTest::endedBySignal()
+{
+    QFETCH(QString, signal);
+    if (signal.isEmpty())
+        QSKIP("the system has no such signals");
+    const WorkFolder folder;
+    const QByteArray old = dictionaryBytes(dictionary(u"cs"_s, u"en"_s, {u"starý|old"_s}));
+    folder.writeDictionary(u"d"_s, old);
+    QByteArray rows;
+    for (int k = 0; k < 500'000; ++k)
+        rows += "slovo " + QByteArray::number(k) + ";word\r\n";
+    writeFile(u"in.csv"_s, rows);
+    QVERIFY(QDir().mkdir(u"temporary"_s));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"TMPDIR"_s, QDir::current().absoluteFilePath(u"temporary"_s));
+    process.setProcessEnvironment(environment);
+    TestSystem::startWithDefaultSignals(process, QStringLiteral(MEMORKA_CONVERT_PROGRAM),
+                                        {u"--force"_s, u"in.csv"_s, u"slovnik/d.vcb"_s});
+    QVERIFY(process.waitForStarted());
+    // The new file beside the old one shows that the conversion is under way.
+    const QDir dictionaries(u"slovnik"_s);
+    while (process.state() == QProcess::Running &&
+           dictionaries.entryList({u".memorka-*"_s}, QDir::Files | QDir::Hidden).isEmpty())
+        QTest::qWait(1);
+    QVERIFY2(process.state() == QProcess::Running, "the conversion ended too soon");
+    QVERIFY(TestSystem::sendSignal(process, signal));
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{u"d.vcb"_s});
+    QCOMPARE(folder.readDictionary(u"d"_s), old);
+    QCOMPARE(QDir(u"temporary"_s)
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void ConvertTest::ontoItself_data()
@@ -927,6 +1186,52 @@ void ConvertTest::ontoItself()
     QCOMPARE(result.errors, QString());
     QCOMPARE(result.code, int(Convert::Converted));
     QCOMPARE(readFile(path), before);
+}
+
+void ConvertTest::namesThatAreNotUtf8_data()
+{
+    QTest::addColumn<QByteArray>("input");  // as the command line gives it
+    QTest::addColumn<QByteArray>("output"); // the same
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("inputRefused");
+
+    QTest::addRow("an input in Windows-1250")
+        << QByteArray("\xe8\xed.csv") << QByteArray("out.vcb") << int(Convert::InputError) << true;
+    QTest::addRow("an output with a stray byte")
+        << QByteArray("in.csv") << QByteArray("o\xff.vcb") << int(Convert::OutputError) << false;
+    QTest::addRow("an output cut inside a character")
+        << QByteArray("in.csv") << QByteArray("o\xc5.vcb") << int(Convert::OutputError) << false;
+    QTest::addRow("an output with an overlong form")
+        << QByteArray("in.csv") << QByteArray("o\xc0\xae.vcb") << int(Convert::OutputError)
+        << false;
+    QTest::addRow("UTF-8 is taken")
+        << u"in.csv"_s.toUtf8() << u"kůň.vcb"_s.toUtf8() << int(Convert::Converted) << false;
+}
+
+// A file name that is no UTF-8 is refused as "Invalid filename", as one with a lone
+// surrogate is: read as U+FFFD, an existing file would not be found, and two names would
+// write one file.
+void ConvertTest::namesThatAreNotUtf8()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, output);
+    QFETCH(int, code);
+    QFETCH(bool, inputRefused);
+
+    const WorkFolder folder;
+    writeFile(u"in.csv"_s, "pes;dog\r\n");
+    const QString names[] = {FileSystem::decodeArgument(input), FileSystem::decodeArgument(output)};
+    const Conversion result = convert({names[0], names[1]});
+    QCOMPARE(result.code, code);
+    if (code == int(Convert::Converted)) {
+        QCOMPARE(result.errors, QString());
+        QCOMPARE(readFile(names[1]),
+                 dictionaryBytes(dictionary(firstDefault, secondDefault, {u"pes|dog"_s})));
+        return;
+    }
+    QCOMPARE(result.errors,
+             u"memorka-convert: "_s + names[inputRefused ? 0 : 1] + u": Invalid filename.\n"_s);
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{u"in.csv"_s});
 }
 
 void ConvertTest::inputsThatAreNoFiles_data()

@@ -271,8 +271,9 @@ void DictionaryFileTest::replacingKeepsWhatTheFileWas_data()
     }
 }
 
-// The new file takes the old one's place with its permissions, a symlink stays a symlink to
-// the file it named, and a save that does not end leaves only the old file.
+// The new file takes the old one's place with its owner and permissions, a symlink stays a
+// symlink to the file it named (there or not yet), and a save that does not end leaves only
+// the old file.
 void DictionaryFileTest::replacingKeepsWhatTheFileWas()
 {
     QFETCH(QString, kind);
@@ -281,6 +282,7 @@ void DictionaryFileTest::replacingKeepsWhatTheFileWas()
     const QByteArray old = "old\r\n";
     const QString replaced = TestSystem::makeKept(kind, old);
     QVERIFY2(!replaced.isEmpty(), "the file cannot be made");
+    const bool existed = QFile::exists(replaced); // a symlink's file may come with the save
 
     try {
         DictionaryWriter writer(dictionaryPath("d"));
@@ -294,12 +296,17 @@ void DictionaryFileTest::replacingKeepsWhatTheFileWas()
     }
 
     QFile file(replaced);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), completed ? QByteArray("new\r\n") : old);
+    QCOMPARE(file.open(QIODevice::ReadOnly), completed || existed);
+    if (file.isOpen())
+        QCOMPARE(file.readAll(), completed ? QByteArray("new\r\n") : old);
     QVERIFY(TestSystem::keptAsMade(kind, replaced));
-    QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"d.vcb"});
+    // A symlink that leads nowhere is no file: it is listed as a node of the system.
+    QCOMPARE(QDir("slovnik").entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                       QDir::NoDotAndDotDot),
+             QStringList{"d.vcb"});
     QCOMPARE(QDir("elsewhere").entryList(QDir::Files | QDir::Hidden),
-             kind.startsWith(u"symlink") ? QStringList{"target.vcb"} : QStringList());
+             kind.startsWith(u"symlink") && (completed || existed) ? QStringList{"target.vcb"}
+                                                                   : QStringList());
 }
 
 void DictionaryFileTest::errorTexts_data()
