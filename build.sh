@@ -54,7 +54,7 @@ FUZZ_PACKAGES=(clang libclang-rt-dev)
 # icons, the installer, and for the tests Wine, a virtual X server and its tools.
 WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools
                   libz-mingw-w64-dev librsvg2-bin icoutils nsis fonts-liberation fonts-dejavu-core)
-WINDOWS_TEST_PACKAGES=(wine64 xvfb xdotool clang-format)
+WINDOWS_TEST_PACKAGES=(wine64 fonts-wine locales xvfb xdotool python3 clang-format)
 case "${1:-run}" in
 build) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}") ;;
 test) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"

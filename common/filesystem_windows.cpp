@@ -76,7 +76,9 @@ void checkName(const QString &path)
 
 // The limits of a program that has not opted into long paths: MAX_PATH for the whole path,
 // with its drive and the working folder, and 255 characters for each name in it. Windows
-// holds programs to them; the check makes it so on every file system, and under Wine too.
+// holds such programs to them; the check keeps them for dictionaries on every file system,
+// under Wine too, and where the shipped programs' manifest opts into long paths (for Qt's
+// own paths) and the system allows them.
 void checkLength(const std::wstring &path)
 {
     const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);

@@ -14,17 +14,21 @@ inline QString usage()
         "a ze souboru KVTML 2 (.kvtml, i komprimovaného gzipem) a zpět do CSV a KVTML.\n"
         "\n"
         "Volby:\n"
-        "  --from FORMÁT       formát vstupu místo podle přípony (vcb, csv, tsv, txt, kvtml)\n"
+        "  --from FORMÁT       formát vstupu místo podle přípony\n"
+        "                      (vcb, csv, tsv, txt, kvtml)\n"
         "  --to FORMÁT         formát výstupu místo podle přípony (vcb, csv, kvtml)\n"
-        "  --separator ZNAK    oddělovač sloupců: ; , tab nebo jiný znak (jinak se pozná)\n"
-        "  --columns A,B       které dva sloupce (1, 2, … nebo A, B, …) nebo jazyky KVTML\n"
+        "  --separator ZNAK    oddělovač sloupců: ; , tab nebo jiný znak\n"
+        "                      (jinak se pozná)\n"
+        "  --columns A,B       které dva sloupce (1, 2, … nebo A, B, …)\n"
+        "                      nebo jazyky KVTML\n"
         "  --header            první řádek nese názvy sloupců: pojmenuje jazyky\n"
-        "  --skip              vynechá dvojice, které výstup nemůže uložit, a řekne kolik\n"
+        "  --skip              vynechá dvojice, které výstup nemůže uložit,\n"
+        "                      a řekne kolik\n"
         "  --force             přepíše existující výstupní soubor\n"
         "  -h, --help          vypíše tuto nápovědu\n"
         "\n"
-        "Návratové kódy: 0 převedeno, 1 slova, která výstup nemůže uložit (nic nezapsáno),\n"
-        "2 chybné volby, 3 vstup nelze přečíst, 4 výstup nelze zapsat.");
+        "Návratové kódy: 0 převedeno, 1 slova, která výstup nemůže uložit\n"
+        "(nic nezapsáno), 2 chybné volby, 3 vstup nelze přečíst, 4 výstup nelze zapsat.");
 }
 
 inline QString unknownOption(const QString &option)

@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include "common/apperror.h"
+#include "platform/fontengine.h"
 
 #include <QApplication>
 #include <QFont>
@@ -47,15 +48,23 @@ void installFontSubstitutions()
 {
     const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
                               QStringLiteral("Noto Sans"), QStringLiteral("FreeSans")};
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
+    // "MS Sans Serif" is a bitmap font of a few sizes, where a system has it at all: on
+    // Windows (and in Wine) Qt draws it at another size than asked, or leaves out letters.
+    // Its outline successor takes its place, as in Windows' own dialogs, and elsewhere the
+    // faces of the other systems.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               QStringList{QStringLiteral("Microsoft Sans Serif")} + sans);
     QFont::insertSubstitutions(QStringLiteral("Verdana"),
                                QStringList{QStringLiteral("DejaVu Sans")} + sans);
 
     // Each window sets this font itself. As the default too, it is the one font a control
     // meets before its window's reaches it (a line edit lays out its text as it is made), so
-    // start-up loads no font that no window shows.
+    // start-up loads no font that no window shows. Every control takes from it that only
+    // outline faces are drawn, and what the system's font engine needs.
     QFont windowFont(QStringLiteral("MS Sans Serif"));
     windowFont.setPixelSize(11);
+    windowFont.setStyleStrategy(QFont::ForceOutline);
+    suitFontEngine(windowFont);
     QApplication::setFont(windowFont);
 }
 

@@ -2,10 +2,12 @@
 
 #include <QFont>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QList>
 #include <QPalette>
 #include <QPoint>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QVariant>
@@ -34,6 +36,28 @@ void applyPixelSizes(QWidget *window)
         widget->setFont(font);
     }
 }
+
+// Enter and the keypad's Enter press the focused push button, once a press as Space does.
+// Outside a dialog Qt's buttons take only Space; and this makes no button the window's
+// default, so Enter in a text field still presses nothing.
+class EnterPressesButton : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) || key->isAutoRepeat())
+            return false;
+        static_cast<QPushButton *>(watched)->click();
+        return true;
+    }
+};
 
 // The window with its frame. Before it is first shown the window system has not told the
 // frame yet: the style's title bar and border stand in for it.
@@ -80,6 +104,10 @@ void setupFixedWindow(QWidget *window, TitleButtons buttons)
     window->setFixedSize(window->size());
 
     applyPixelSizes(window);
+
+    auto *enter = new EnterPressesButton(window);
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        button->installEventFilter(enter);
 
     // Labels size themselves to their text, in the fonts that the machine has.
     window->ensurePolished();

@@ -1283,6 +1283,10 @@ void ConvertTest::helpNamesOptionsAndExitCodes()
                                   u"--header"_s, u"--skip"_s, u"--force"_s})
         QVERIFY2(help.out.contains(option), qPrintable(option));
     QVERIFY(help.out.contains(u"Návratové kódy: 0 převedeno, 1 slova"_s));
+    // Each line fits an 80-column console, which moves on to the next line after the 80th
+    // character and so shows a line of 80 as two.
+    for (const QString &line : help.out.split(u'\n'))
+        QVERIFY2(line.size() < 80, qPrintable(line));
 
     // A wrong command line says what is wrong, then the same help, on the error output.
     const Conversion wrong = convert({u"--bogus"_s, u"a"_s, u"b"_s});

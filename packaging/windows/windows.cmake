@@ -25,3 +25,23 @@ if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh
         --path "${MEMORKA_DLL_DIRS}" --fonts ${MEMORKA_TEST_FONTS})
 endif()
+
+# A Czech locale for the tests that need Windows' Czech code page (1250) under Wine, which
+# takes it from the locale it is started in: made into the build folder (LOCPATH), so that
+# the machine's own locales stay as they are.
+find_program(LOCALEDEF localedef)
+set(MEMORKA_CZECH_LOCALE "")
+if(LOCALEDEF)
+    set(czech_locales ${CMAKE_BINARY_DIR}/locale)
+    if(NOT EXISTS ${czech_locales}/cs_CZ.UTF-8)
+        file(MAKE_DIRECTORY ${czech_locales})
+        execute_process(COMMAND ${LOCALEDEF} -i cs_CZ -f UTF-8 ${czech_locales}/cs_CZ.UTF-8
+                        RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+    endif()
+    if(EXISTS ${czech_locales}/cs_CZ.UTF-8)
+        set(MEMORKA_CZECH_LOCALE "LOCPATH=${czech_locales};LANG=cs_CZ.UTF-8;LC_ALL=cs_CZ.UTF-8")
+    endif()
+endif()
+if(NOT MEMORKA_CZECH_LOCALE)
+    message(STATUS "No Czech locale (localedef, Debian's locales): Wine runs in its default")
+endif()

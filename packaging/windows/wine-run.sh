@@ -2,25 +2,31 @@
 # Runs a Windows program under Wine as the tests need it: CTest's emulator for the
 # Windows build (CMAKE_CROSSCOMPILING_EMULATOR), usable by hand too.
 #
-#   wine-run.sh [--path DIRS] [--fonts DIR] PROGRAM [ARGUMENT...]
+#   wine-run.sh [--path DIRS] [--fonts DIR] [--windows-fonts DIR] PROGRAM [ARGUMENT...]
 #
 # DIRS (colon-separated) are where the program's libraries are (the cross Qt's bin, the
-# GCC run-time); DIR is the font folder of Qt's offscreen platform. The Wine prefix is
-# $WINEPREFIX, made on first use (one maker at a time).
+# GCC run-time); --fonts DIR is the font folder of Qt's offscreen platform. The Wine prefix
+# is $WINEPREFIX, made on first use (one maker at a time); --windows-fonts DIR puts the
+# fonts of DIR into its C:\windows\Fonts as it is made, as Windows has its own there (Wine's
+# fonts, /usr/share/wine/fonts, which Debian's Wine does not load by itself).
 #
 # A Windows program sees none of the QT_* variables, but Wine hands WINEQT_X to it as
 # QT_X: each QT_X set here goes through that way. QtTest prints only with
 # QT_FORCE_STDERR_LOGGING=1, which is set.
 set -eu
-path="" fonts=""
+path="" fonts="" windows_fonts=""
 while [ $# -gt 0 ]; do
     case $1 in
     --path) path=$2; shift 2 ;;
     --fonts) fonts=$2; shift 2 ;;
+    --windows-fonts) windows_fonts=$2; shift 2 ;;
     *) break ;;
     esac
 done
-[ $# -gt 0 ] || { echo "usage: $0 [--path DIRS] [--fonts DIR] PROGRAM [ARGUMENT...]" >&2; exit 2; }
+[ $# -gt 0 ] || {
+    echo "usage: $0 [--path DIRS] [--fonts DIR] [--windows-fonts DIR] PROGRAM [ARGUMENT...]" >&2
+    exit 2
+}
 
 wine=""
 for candidate in wine64 /usr/lib/wine/wine64 wine; do
@@ -48,6 +54,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
             "$wine" wineboot --init >/dev/null 2>&1 || true
             wineserver_of=$(dirname "$wine")/wineserver
             if [ -x "$wineserver_of" ]; then "$wineserver_of" -w; fi
+            if [ -n "$windows_fonts" ]; then
+                cp "$windows_fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
+            fi
         fi
     ) 9>"$WINEPREFIX.lock"
 fi

@@ -4,18 +4,27 @@
 #
 #   packaging/windows/tests/check.sh BUILD_DIR
 #
+#   files      each program carries its manifest (Windows 10 and 11, per-monitor DPI
+#              awareness, long paths) and an icon whose 16-pixel image reads; the licences
+#              are Windows text, CR LF.
 #   portable   the zip unpacked into a folder with Czech letters in its name; trainer.exe
 #              started in its folder as Explorer starts it: its window appears, and loading
-#              the default dictionary (lekce1) and starting the drill opens the drill window,
-#              which the trainer allows only after a successful load. The same keys in a copy
-#              without "slovnik" must not get there (the check can fail). editor.exe starts;
-#              memorka-convert.exe takes the sample to CSV and back, byte for byte, and its
-#              Czech messages read right in a console.
+#              the default dictionary (lekce1) and starting the drill (Space on one button,
+#              Enter on the other) opens the drill window, which the trainer allows only
+#              after a successful load. The same keys in a copy without "slovnik" must not
+#              get there (the check can fail). editor.exe starts; memorka-convert.exe takes
+#              the sample to CSV and back, byte for byte, and its Czech messages read right
+#              in a console.
 #   installer  setup.exe /S: the programs under Program Files, the Start-menu entries with
 #              their names and the option for the user's data folder, the uninstall entry;
 #              the trainer started through its Start-menu entry shows its window and makes
 #              %APPDATA%\Memorka\slovnik with the sample; a changed dictionary there survives
-#              the next start and the uninstaller (/S), which removes the rest.
+#              the next start and the uninstaller (/S), which removes the rest. While the
+#              trainer runs, neither the installer nor the uninstaller goes on (exit code 2,
+#              nothing touched). Installed into a folder of its own, the uninstaller removes
+#              that folder too once it is empty.
+#   pages      the installer as a user clicks through it, Enter on each page: the licence,
+#              the folder, the files, and the finish page, which starts the trainer.
 # Each part says how long it took.
 set -euo pipefail
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
@@ -87,12 +96,12 @@ wait_for() {
 
 # The trainer's selection window has the focus in the name field (lekce1): Tab and Space
 # press "Nahrát slovník"; the focus then passes on past the two word lists to "Spustit
-# zkoušení", which Space presses.
+# zkoušení", which Enter presses.
 load_and_start() {
     xdotool windowfocus --sync "$1"
     sleep 0.5
     xdotool key Tab; sleep 0.2; xdotool key space; sleep 1.5
-    xdotool key Tab; sleep 0.2; xdotool key Tab; sleep 0.2; xdotool key space
+    xdotool key Tab; sleep 0.2; xdotool key Tab; sleep 0.2; xdotool key Return
 }
 
 # start_in FOLDER PROGRAM LOG: starts the program in the background in its folder, as
@@ -111,6 +120,41 @@ timed() {
     local start=$SECONDS
     "$@"
     echo "check: $1 took $((SECONDS - start)) s"
+}
+
+# crlf FILE: every line of the file ends in CR LF.
+crlf() {
+    [ -s "$1" ] && [ "$(tr -cd '\n' <"$1" | wc -c)" -eq "$(grep -c $'\r$' "$1")" ]
+}
+
+files() {
+    local folder=$scratch/files program manifest
+    mkdir -p "$folder"
+    (cd "$folder" && cmake -E tar xf "$zip")
+    local program_dir
+    program_dir=$(ls -d "$folder"/memorka-*-windows-x64)
+    for program in trainer editor memorka-convert; do
+        manifest=$(wrestool -x --raw -t 24 -n 1 "$program_dir/$program.exe" 2>/dev/null | tr -d '\r') \
+            || true
+        for setting in '<dpiAwareness[^>]*>PerMonitorV2</dpiAwareness>' \
+            '<dpiAware[^>]*>true/pm</dpiAware>' '<longPathAware[^>]*>true</longPathAware>' \
+            'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' \
+            'requestedExecutionLevel level="asInvoker"'; do
+            grep -q -- "$setting" <<<"$manifest" || fail "$program.exe: its manifest lacks $setting"
+        done
+    done
+    echo "files: each program's manifest declares Windows 10 and 11, PerMonitorV2 and long paths"
+    for program in trainer:cz.memorka.Trainer editor:cz.memorka.Editor; do
+        wrestool -x -t 14 "$program_dir/${program%%:*}.exe" -o "$folder/${program%%:*}.ico"
+        icotool -x -w 16 -o "$folder/${program%%:*}-16.png" "$folder/${program%%:*}.ico"
+        python3 "$here/iconcheck.py" "$folder/${program%%:*}-16.png" \
+            "$here/../../${program#*:}.svg" || fail "${program%%:*}.exe: its 16-pixel icon is a blur"
+    done
+    echo "files: the 16-pixel icons are drawn for 16 pixels"
+    for licence in LICENSE.txt LICENSE-Qt.txt; do
+        crlf "$program_dir/$licence" || fail "zip: $licence does not end its lines in CR LF"
+    done
+    echo "files: the licences end their lines in CR LF"
 }
 
 portable() {
@@ -191,6 +235,7 @@ installer() {
         x86_64-w64-mingw32-strings -e l "$link" | grep -qx -- "--user-data" \
             || fail "installer: \"$name\" does not ask for the user's data folder"
     done
+    crlf "$installed/LICENSE.txt" || fail "installer: LICENSE.txt does not end its lines in CR LF"
     echo "installer: the programs are in Program Files\\Memorka, the Start menu has both entries"
     grep -q 'CurrentVersion\\\\Uninstall\\\\Memorka' "$prefix/system.reg" \
         || fail "installer: no uninstall entry in the registry"
@@ -205,6 +250,22 @@ installer() {
     [ -n "$data" ] || fail "installer: no data folder %APPDATA%\\Memorka"
     cmp "$data/slovnik/lekce1.vcb" "$sample" || fail "installer: the sample was not copied"
     echo "installer: the first start made %APPDATA%\\Memorka\\slovnik with the sample"
+
+    # While the trainer runs, neither the installer nor the uninstaller goes on. The
+    # uninstaller runs from a copy of itself in %TEMP%\~nsu*.tmp, which this waits for.
+    local status=0
+    "$run" "$setup" /S >>"$scratch/installed.log" 2>&1 || status=$?
+    [ "$status" -eq 2 ] || fail "installer: it went on over the running trainer (exit code $status)"
+    "$run" "C:\\Program Files\\Memorka\\uninstall.exe" /S >>"$scratch/installed.log" 2>&1
+    local waited
+    for waited in $(seq 1 120); do
+        ps -eo args | grep -q '[~]nsu.*\.exe' || break
+        sleep 0.5
+    done
+    [ "$waited" -lt 120 ] || fail "installer: the uninstaller did not end while the trainer ran"
+    [ -f "$installed/trainer.exe" ] && [ -f "$installed/uninstall.exe" ] \
+        || fail "installer: the uninstaller removed files of the running trainer"
+    echo "installer: the installer and the uninstaller stop while the trainer runs"
     stop_prefix "$prefix"
 
     # The user's own change, and a dictionary of his, survive a start and the uninstaller.
@@ -233,9 +294,50 @@ installer() {
         || fail "installer: the uninstaller touched the user's dictionaries"
     [ -f "$data/slovnik/vlastni.vcb" ] || fail "installer: the uninstaller removed vlastni.vcb"
     echo "installer: the uninstaller removed the programs and left the dictionaries"
+
+    # Installed into a folder of its own, the uninstaller takes that folder with it.
+    local own=$drive/"Výuka"
+    "$run" "$setup" /S "/D=C:\\Výuka\\Memorka"
+    "$wineserver" -w
+    [ -f "$own/Memorka/trainer.exe" ] || fail "installer: /D did not install into C:\\Výuka"
+    "$run" "C:\\Výuka\\Memorka\\uninstall.exe" /S
+    "$wineserver" -w
+    sleep 1
+    "$wineserver" -w
+    [ ! -e "$own" ] || fail "installer: the uninstaller left the empty C:\\Výuka"
+    echo "installer: the uninstaller removed the empty folder it had been installed in"
     unset WINEPREFIX
 }
 
+# The installer as a user goes through it: Enter on the licence (Next), on the folder
+# (Install), and, once the files are in, on the finish page, whose box to start the
+# trainer is ticked.
+pages() {
+    local prefix=$scratch/prefix-pages id
+    export WINEPREFIX=$prefix
+    "$run" wineboot --init >/dev/null 2>&1 || true
+    "$wineserver" -w
+    ("$run" "$setup" >"$scratch/pages.log" 2>&1 &)
+    id=$(wait_for "Instalace Memorka .*" 120) || fail "pages: the installer's window did not appear"
+    for page in licence folder; do
+        xdotool windowfocus --sync "$id"; sleep 1; xdotool key Return; sleep 2
+        echo "pages: Enter on the $page page"
+    done
+    local installed=$prefix/drive_c/"Program Files"/Memorka
+    for _ in $(seq 1 120); do
+        [ -f "$installed/uninstall.exe" ] && break
+        sleep 0.5
+    done
+    sleep 3
+    xdotool windowfocus --sync "$id"; sleep 1; xdotool key Return
+    wait_for "Memorka 2.0" 120 >/dev/null || fail "pages: the finish page did not start the trainer"
+    echo "pages: the finish page started the trainer"
+    stop_prefix "$prefix"
+    unset WINEPREFIX
+}
+
+timed files
 timed portable
 timed installer
+timed pages
 echo "check: the Windows packages passed"
