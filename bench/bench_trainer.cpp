@@ -7,7 +7,9 @@
 #include "trainer/answercheck.h"
 #include "trainer/trainerapp.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 
 #include <cstdio>
@@ -91,6 +93,46 @@ BENCHMARK(loadDictionaryAgain)
     ->Arg(1000000)
     ->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
+
+// The accessibility events of the last loadDictionaryAccessible run, per load.
+double accessibilityEventsPerLoad = -1;
+
+// A load as loadDictionary times it, with accessibility on, as a screen reader turns it on:
+// run on a display with the accessibility bus and QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 (see
+// docs/performance.md), else skipped. The events of one load are counted first, by a
+// handler in place of the bridge to the screen reader: a load must not cost an event per
+// word. The timed loads then go through the bridge.
+void loadDictionaryAccessible(benchmark::State &state)
+{
+    // The bridge turns accessibility on once the bus has answered.
+    QDeadlineTimer activation(5000);
+    while (!QAccessible::isActive() && !activation.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!QAccessible::isActive()) {
+        state.SkipWithError("accessibility is off: no accessibility bus");
+        return;
+    }
+    const int words = int(state.range(0));
+    Trainer trainer(words);
+    static long events = 0;
+    events = 0;
+    const QAccessible::UpdateHandler bridge =
+        QAccessible::installUpdateHandler([](QAccessibleEvent *) { ++events; });
+    trainer.load();
+    QAccessible::installUpdateHandler(bridge);
+    accessibilityEventsPerLoad = double(events);
+    state.counters["events"] = accessibilityEventsPerLoad;
+    for (auto _ : state) {
+        state.PauseTiming();
+        trainer.windows.words1()->clear();
+        trainer.windows.words2()->clear();
+        state.ResumeTiming();
+        trainer.load();
+    }
+    if (trainer.messages != 0 || trainer.windows.wordCount()->text() != QString::number(words))
+        state.SkipWithError("the dictionary did not load");
+}
+BENCHMARK(loadDictionaryAccessible)->Arg(100000)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 // How many words the learned list holds beside "žádná" when it is 90% full.
 int learnedWords(int words)
@@ -299,6 +341,11 @@ int main(int argc, char *argv[])
     verdicts.secondsAtMost("load 10^5 words", "loadDictionary/100000", 0.5);
     verdicts.ratioAtMost("load over a loaded dictionary, 10^6 / 10^5",
                          "loadDictionaryAgain/1000000", "loadDictionaryAgain/100000", 12);
+    verdicts.secondsAtMost("load 10^5 words, accessibility on", "loadDictionaryAccessible/100000",
+                           0.5);
+    if (accessibilityEventsPerLoad >= 0)
+        verdicts.valueAtMost("accessibility events of a load of 10^5 words",
+                             accessibilityEventsPerLoad, "", 100);
     verdicts.ratioAtMost("check at 10^5 / check at 10^2", "check/100000", "check/100", 3);
     verdicts.speedupAtLeast("linear-search reference / check, at 10^5", "check/100000",
                             "checkReference/100000", 100);

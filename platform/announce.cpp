@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -31,10 +30,6 @@ constexpr bool hasAnnouncements = false;
 void sendAnnouncement(QWidget *, const QString &) {}
 #endif
 
-// How long a description held back for an announcement stays away while the focus stays:
-// long enough for a screen reader to have read the control with the announcement.
-constexpr int heldBackMs = 1000;
-
 const char *const describedAs = "memorkaDescribedAs";
 
 bool leavesTheWindow(Qt::FocusReason reason)
@@ -55,8 +50,9 @@ void setDescription(QWidget *control, const QString &text)
 }
 
 // Puts an announcement in the place of a control's own description until the focus moves
-// on from it in its window (before Qt 6.8), or takes the description away while an
-// announcement is read with the control (6.8 on), then gives the description back.
+// on from it in its window (before Qt 6.8), or takes the description away for as long as
+// the focus stays after an announcement (6.8 on), then gives the description back. Given
+// back while the focus stays, it would be told as changed and said once more.
 class DescriptionKeeper : public QObject
 {
     Q_OBJECT
@@ -64,15 +60,12 @@ class DescriptionKeeper : public QObject
 public:
     explicit DescriptionKeeper(QObject *parent)
         : QObject(parent)
-    {
-        m_timer.setSingleShot(true);
-        m_timer.setInterval(heldBackMs);
-        connect(&m_timer, &QTimer::timeout, this, &DescriptionKeeper::restore);
-    }
+    {}
 
     void keep(QWidget *control, const QString &text)
     {
         watch(control);
+        m_heldBack = false;
         m_text = text;
         // From empty, so that the change is told also when the same text comes again.
         control->setAccessibleDescription(QString());
@@ -82,7 +75,7 @@ public:
     // The text kept at the control, if it keeps one.
     std::optional<QString> kept(const QWidget *control) const
     {
-        return m_control == control && !m_timer.isActive() ? std::optional(m_text) : std::nullopt;
+        return m_control == control && !m_heldBack ? std::optional(m_text) : std::nullopt;
     }
 
     void holdBack(QWidget *control)
@@ -90,8 +83,8 @@ public:
         if (lastingDescription(control).isEmpty() && control->accessibleDescription().isEmpty())
             return;
         watch(control);
+        m_heldBack = true;
         setDescription(control, QString());
-        m_timer.start();
     }
 
     bool holds(const QWidget *control) const { return m_control == control; }
@@ -119,7 +112,7 @@ private:
 
     void restore()
     {
-        m_timer.stop();
+        m_heldBack = false;
         if (!m_control)
             return;
         m_control->removeEventFilter(this);
@@ -129,7 +122,7 @@ private:
 
     QPointer<QWidget> m_control;
     QString m_text;
-    QTimer m_timer;
+    bool m_heldBack = false;
 };
 
 // One for each window, which owns it.

@@ -26,7 +26,8 @@ void disableAndAnnounce(QWidget *control, const QString &text);
 
 // What the control stands for beyond its name, for as long as it holds (an empty text
 // ends it): its description, read whenever the focus reaches it or the screen reader is
-// asked where it is. Right after an announcement at the control it is not said again.
+// asked where it is. After an announcement at the control it is not said again while the
+// focus stays there.
 void describe(QWidget *control, const QString &text);
 
 // A part of the description of `control`, worked out anew each time the focus reaches it;

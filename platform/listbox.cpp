@@ -126,10 +126,19 @@ void ListBox::rowsInserted(const QModelIndex &parent, int start, int end)
 {
     m_layoutPending = true;
     m_appendedSinceFocus = true;
+    // Qt keeps what it told a screen reader of each entry, and renumbers all it keeps at
+    // every insertion: with an entry told at each, a long drill would cost more at every
+    // answer. What it kept of the entries before is dropped instead, but not while the focus
+    // is in the list, where the screen reader may be on one of them.
+    const bool told = QAccessible::isActive();
+    if (told && !hasFocus()) {
+        QAccessibleTableModelChangeEvent forget(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&forget);
+    }
     QListView::rowsInserted(parent, start, end);
     // Screen readers keep a list's entries as they last read them, unless told of new ones.
     // One new entry told is enough: beyond their count, they read the list afresh.
-    if (QAccessible::isActive()) {
+    if (told) {
         QAccessibleEvent created(this, QAccessible::ObjectCreated);
         created.setChild(end);
         QAccessible::updateAccessibility(&created);

@@ -326,6 +326,18 @@ class Drill:
                 self.fail("%s: not told in the answer field after its focus: %r" % (what,
                                                                                   kinds))
                 return False
+        if in_field and self.listener.announcements:
+            # Nothing more while the focus stays: a description given back to the field now
+            # would be told as changed, and the word said twice.
+            said = max(k for k, e in enumerate(self.listener.events)
+                       if e[0] == "announcement")
+            self.listener.pump(1.5)
+            later = [e for e in self.listener.events[said + 1:] if e[0] == "description"
+                     and e[2] == "Překlad :"]
+            if later:
+                self.fail("%s: the answer field's description changed after the announcement"
+                          % what)
+                return False
         print("PASS  %s: %r" % (what, told[0]))
         return True
 
