@@ -1,10 +1,13 @@
 #include "platform/application.h"
 
 #include "common/apperror.h"
+#include "platform/system.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QMessageBox>
+
+#include <memory>
 
 namespace Platform {
 
@@ -17,10 +20,11 @@ QString &title()
 
 void showBox(MessageKind kind, const QString &text)
 {
-    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    programTitle(), text, QMessageBox::Ok, QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    auto box = std::make_unique<QMessageBox>(
+        kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, programTitle(),
+        text, QMessageBox::Ok, QApplication::activeWindow());
+    box->setTextFormat(Qt::PlainText);
+    System::showModal(std::move(box));
 }
 
 MessageSink &sink()
@@ -42,6 +46,7 @@ QString programTitle()
 
 void installFontSubstitutions()
 {
+    System::addShippedFonts();
     const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
                               QStringLiteral("Noto Sans"), QStringLiteral("FreeSans")};
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
