@@ -65,7 +65,9 @@ WINDOWS_TEST_PACKAGES=(wine64 xvfb xdotool clang-format)
 # fonts it ships, its icons, a static server; for its tests and benchmark Chromium and npm.
 WEB_PACKAGES=(cmake ninja-build emscripten qt6-base-dev qt6-base-dev-tools fonts-liberation
               fonts-dejavu-core librsvg2-bin python3)
-WEB_TEST_PACKAGES=(chromium npm)
+# npm comes with a node from elsewhere, which Debian's npm would not install beside.
+WEB_TEST_PACKAGES=(chromium)
+command -v npm >/dev/null || WEB_TEST_PACKAGES+=(npm)
 case "${1:-run}" in
 build) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}") ;;
 test) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
@@ -234,7 +236,8 @@ web | web-serve | web-test | web-bench)
         tests/web/run.sh "$web_folder" test
         ;;
     web-bench)
-        tests/web/run.sh "$web_folder" bench
+        cmake --build "$BUILD_DIR" --target web_bench_page
+        MEMORKA_WEB_LABEL_FOLDER="$PWD/$BUILD_DIR/bench-label" tests/web/run.sh "$web_folder" bench
         ;;
     esac
     ;;

@@ -2,17 +2,36 @@
 # Makes the web edition's folder and its tar.gz from a build folder:
 #
 #   package.sh BUILD_DIR FOLDER VERSION SOURCE_DIR RSVG_CONVERT
+#   package.sh --label BUILD_DIR FOLDER VERSION SOURCE_DIR
 #
 # FOLDER gets the pages (packaging/web/page), the programs' .js, .wasm and .data files, the
 # icons, the web app manifest, the service worker (with the list and hash of every file it
 # keeps) and the licences; FOLDER.tar.gz holds it.
 set -eu
+label=false
+if [ "$1" = --label ]; then
+    label=true
+    shift
+fi
 build=$1
 folder=$2
 version=$3
 source=$4
-rsvg=$5
+rsvg=${5:-}
 page=$source/packaging/web/page
+
+# The web benchmark's yardstick: the one-label program on a page like the programs' own.
+if $label; then
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    for ext in js wasm data; do
+        cp "$build/packaging/web/label.$ext" "$folder/"
+    done
+    sed -e 's/@PROGRAM@/label/g' -e 's/@TITLE@/Memorka/g' "$page/program.html.in" \
+        > "$folder/label.html"
+    cp "$page/memorka.js" "$page/memorka.css" "$folder/"
+    exit 0
+fi
 
 rm -rf "$folder" "$folder.tar.gz"
 mkdir -p "$folder/icons"
