@@ -115,7 +115,7 @@
         var script = document.createElement('script');
         script.src = 'memorka-check.js';
         script.onload = function () {
-          createQtAppInstance({ noInitialRun: true }).then(function (module) {
+          Memorka.factory('memorka-check')({ noInitialRun: true }).then(function (module) {
             resolve(module);
           }, reject);
         };

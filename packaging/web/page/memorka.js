@@ -53,6 +53,12 @@ var Memorka = (function () {
     }).catch(function (error) { console.warn('memorka: no offline copy: ' + error); });
   }
 
+  // What makes the module of the program `name` once its script is loaded: Qt 6.4 names it
+  // createQtAppInstance, later Qts after the program (trainer_entry).
+  function factory(name) {
+    return window.createQtAppInstance || window[name.replace(/[^a-zA-Z0-9_]/g, '_') + '_entry'];
+  }
+
   // Starts the program `name` (its script is loaded) in the page's screen, in the data
   // folder kept in the browser. `ready` resolves once its first window is drawn.
   var ready = null;
@@ -61,7 +67,7 @@ var Memorka = (function () {
     watchForUpdates();
     var screen = document.getElementById('screen');
     ready = new Promise(function (resolve, reject) {
-      createQtAppInstance({
+      factory(name)({
         qtContainerElements: [screen],
         arguments: ['--user-data'],
         print: function (text) { console.log(text); },
@@ -89,6 +95,7 @@ var Memorka = (function () {
 
   return {
     start: start,
+    factory: factory,
     keepStorage: keepStorage,
     watchForUpdates: watchForUpdates,
     ready: function () { return ready; },
