@@ -63,6 +63,52 @@ test('a dictionary saved in the editor', async (s) => {
   });
 });
 
+// Creates the dictionary `name` in the editor of `page` and saves it; resolves once the
+// confirmation is shown.
+async function save(page, name, first, second) {
+  await page.bringToFront();
+  await t.click(page, 'RadioButton2', ACTION);
+  await t.click(page, 'Button1', ACTION);
+  await t.until(page, (w) => w.some((x) => x.title === EDITING), 'the editing window');
+  await t.fill(page, 'Edit1', name);
+  await t.fill(page, 'Edit2', 'A');
+  await t.fill(page, 'Edit3', 'B');
+  await t.click(page, 'memo1');
+  await t.type(page, first);
+  await t.click(page, 'Memo2');
+  await t.type(page, second);
+  await t.click(page, 'Button1', EDITING);
+  const confirmation = `Slovník s názvem: ${name} byl úspěšně uložen.`;
+  await t.until(page, (w) => t.boxes(w).includes(confirmation), 'the confirmation');
+  await page.keyboard.press('Enter');
+}
+
+test('two tabs', async (s) => {
+  const server = await t.serve();
+  const context = await t.browser(t.profile());
+  s.after(async () => { await context.close(); await server.stop(); });
+
+  await s.test('saving one dictionary leave the last save whole, and neither undoes the other',
+               async () => {
+    const first = await t.open(context, server.url, 'editor');
+    const second = await t.open(context, server.url, 'editor');
+    await save(first, 'spor', 'jedna\ndva\ntri', 'one\ntwo\nthree');
+    await save(second, 'spor', 'ctyri', 'four');
+    await save(first, 'jiny', 'pet', 'five'); // saves its own file only
+    await first.close();
+    await second.close();
+    for (const [name, words] of [['spor', ['ctyri', '---']], ['jiny', ['pet', '---']]]) {
+      const trainer = await t.open(context, server.url, 'trainer');
+      await t.fill(trainer, 'Edit1', name);
+      await t.click(trainer, 'Button1');
+      await t.until(trainer, () => t.control(trainer, 'Label6').then((c) => c.text === '1'),
+                    `${name} loaded`);
+      assert.deepEqual((await t.control(trainer, 'ListBox1')).items, words);
+      await trainer.close();
+    }
+  });
+});
+
 test('dictionaries in and out on the project page', async (s) => {
   const server = await t.serve();
   const context = await t.browser(t.profile());
