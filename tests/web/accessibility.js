@@ -24,6 +24,14 @@ async function tree(page, what) {
     await t.click(page, 'Button1');
     await t.until(page, () => t.control(page, 'Label6').then((c) => c.text === '20'), 'the sample');
     await tree(page, 'selection window with the sample loaded');
+    // Qt 6.8 mirrors the windows into the page only once the reader asks for it with the
+    // button it puts there.
+    const enable = page.getByRole('button', { name: 'Enable Screen Reader' });
+    if (await enable.count()) {
+      await enable.click();
+      await page.waitForTimeout(500);
+      await tree(page, 'selection window, after "Enable Screen Reader"');
+    }
     await t.click(page, 'Button2');
     await t.until(page, (w) => w.some((x) => x.title === DRILL), 'the drill window');
     await t.click(page, 'Button2', DRILL);
