@@ -148,10 +148,13 @@ std::string shownWindows()
     return QJsonDocument(windows).toJson(QJsonDocument::Compact).toStdString();
 }
 
+// JavaScript, which clang-format would lay out as C++ (and its versions differently).
+// clang-format off
 EM_JS(void, keepFiles, (const char *paths, int id), {
-    Module.memorkaKeep(
-        UTF8ToString(paths).split('\n'), function(error) { Module.memorkaKept(id, error || ""); });
+    Module.memorkaKeep(UTF8ToString(paths).split('\n'),
+                       function(error) { Module.memorkaKept(id, error || ""); });
 });
+// clang-format on
 } // namespace
 
 Qt::WindowType formKind()
