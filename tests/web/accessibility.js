@@ -25,10 +25,11 @@ async function tree(page, what) {
     await t.until(page, () => t.control(page, 'Label6').then((c) => c.text === '20'), 'the sample');
     await tree(page, 'selection window with the sample loaded');
     // Qt 6.8 mirrors the windows into the page only once the reader asks for it with the
-    // button it puts there.
+    // button it puts there, hidden from the eye: a screen reader activates it with a click
+    // event, as here.
     const enable = page.getByRole('button', { name: 'Enable Screen Reader' });
     if (await enable.count()) {
-      await enable.click();
+      await enable.dispatchEvent('click');
       await page.waitForTimeout(500);
       await tree(page, 'selection window, after "Enable Screen Reader"');
     }
