@@ -19,6 +19,12 @@
 #                       packaging/windows/crossqt.sh) and make its zip and its installer
 #   ./build.sh windows-test  the same, then run the test suite under Wine and try the zip
 #                       and the installer in fresh Wine prefixes
+#   ./build.sh web      build the web edition (build-web) against a Qt for WebAssembly built
+#                       from Debian's qt6-base source with Debian's emscripten (cached, see
+#                       packaging/web/webqt.sh) and make its folder and its tar.gz
+#   ./build.sh web-serve  the same, then serve it on http://127.0.0.1:8080/ (PORT)
+#   ./build.sh web-test   the same, then run the browser suite (tests/web) in headless Chromium
+#   ./build.sh web-bench  the same, then the web edition's benchmark (first paint, size)
 #
 # BUILD_DIR (default: build, or the folder named above) picks the build folder. With CI=true
 # (or MEMORKA_WERROR=ON) compiler warnings are errors.
@@ -30,6 +36,7 @@ bench) BUILD_DIR=${BUILD_DIR:-build-release} ;;
 sanitize) BUILD_DIR=${BUILD_DIR:-build-asan} ;;
 fuzz) BUILD_DIR=${BUILD_DIR:-build-fuzz} ;;
 windows | windows-test) BUILD_DIR=${BUILD_DIR:-build-windows} ;;
+web | web-serve | web-test | web-bench) BUILD_DIR=${BUILD_DIR:-build-web} ;;
 *) BUILD_DIR=${BUILD_DIR:-build} ;;
 esac
 BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
@@ -55,6 +62,13 @@ FUZZ_PACKAGES=(clang libclang-rt-dev)
 WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools
                   libz-mingw-w64-dev librsvg2-bin icoutils nsis fonts-liberation fonts-dejavu-core)
 WINDOWS_TEST_PACKAGES=(wine64 fonts-wine locales xvfb xdotool python3 clang-format)
+# The web edition (packaging/web/webqt.sh installs what the Qt build needs itself): the
+# fonts it ships, its icons, a static server; for its tests and benchmark Chromium and npm.
+WEB_PACKAGES=(cmake ninja-build emscripten qt6-base-dev qt6-base-dev-tools fonts-liberation
+              fonts-dejavu-core librsvg2-bin python3)
+# npm comes with a node from elsewhere, which Debian's npm would not install beside.
+WEB_TEST_PACKAGES=(chromium)
+command -v npm >/dev/null || WEB_TEST_PACKAGES+=(npm)
 case "${1:-run}" in
 build) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}") ;;
 test) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
@@ -64,6 +78,8 @@ bench) PACKAGES=("${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${STARTUP_PACKAG
 fuzz) PACKAGES=("${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}") ;;
 windows) PACKAGES=("${WINDOWS_PACKAGES[@]}") ;;
 windows-test) PACKAGES=("${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}") ;;
+web | web-serve) PACKAGES=("${WEB_PACKAGES[@]}") ;;
+web-test | web-bench) PACKAGES=("${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}") ;;
 *) PACKAGES=("${BUILD_PACKAGES[@]}") ;;
 esac
 
@@ -193,8 +209,47 @@ windows | windows-test)
         exit $failed
     fi
     ;;
+web | web-serve | web-test | web-bench)
+    install_missing "${PACKAGES[@]}"
+    step=$SECONDS
+    took() {
+        echo "web: $1 took $((SECONDS - step)) s"
+        step=$SECONDS
+    }
+    # Built once per machine and recipe; JOBS limits that build and wasm-opt's threads.
+    web_qt=$(packaging/web/webqt.sh)
+    took "Qt for WebAssembly ($web_qt)"
+    export EMSDK=$web_qt/emsdk NODE_PATH=/usr/share/nodejs
+    export BINARYEN_CORES=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
+    # Debian's Qt 6.8 source leaves the automatic inclusion of static plugins off; the
+    # programs need their platform plugin linked in.
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$web_qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+        -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DMEMORKA_WERROR="$MEMORKA_WERROR" \
+        -DBUILD_TESTING=OFF -DMEMORKA_BUILD_BENCHMARKS=OFF
+    cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}"
+    cmake --build "$BUILD_DIR" --target web_package
+    took "the build"
+    web_folder=$(ls -d "$BUILD_DIR"/memorka-*-web)
+    ls -l "$web_folder"/*.wasm "$web_folder.tar.gz"
+    case "$1" in
+    web-serve)
+        echo "Serving $web_folder on http://127.0.0.1:${PORT:-8080}/ (Ctrl-C ends)"
+        exec python3 tests/web/serve.py "$web_folder" "${PORT:-8080}"
+        ;;
+    web-test)
+        tests/web/run.sh "$web_folder" test
+        ;;
+    web-bench)
+        cmake --build "$BUILD_DIR" --target web_bench_page
+        MEMORKA_WEB_LABEL_FOLDER="$PWD/$BUILD_DIR/bench-label" tests/web/run.sh "$web_folder" bench
+        ;;
+    esac
+    ;;
 *)
-    sed -n '2,24p' "$0" >&2
+    # The usage: the comment at the top of this file.
+    awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0" >&2
     exit 2
     ;;
 esac

@@ -7,6 +7,7 @@
 #include "common/texts.h"
 #include "platform/application.h"
 #include "platform/memo.h"
+#include "platform/system.h"
 #include "platform/waitcursor.h"
 #include "platform/window.h"
 
@@ -175,17 +176,21 @@ void TForm2::Button1Click()
         return;
     }
 
+    const QString path = dictionaryPath(name);
     {
         const Platform::WaitCursor wait;
         // The old dictionary is replaced only when the new one is complete.
-        DictionaryWriter file(dictionaryPath(name));
+        DictionaryWriter file(path);
         file.writeBlock(firstLanguage, firstWords);
         file.writeBlock(secondLanguage, secondWords);
         file.close();
         hide();
     }
-    Platform::showMessage(QStringLiteral("Slovník s názvem: ") + name +
-                          QStringLiteral(" byl úspěšně uložen."));
+    // Confirmed only once the save is kept (in the browser: in its storage).
+    Platform::System::afterKeeping({path}, [name] {
+        Platform::showMessage(QStringLiteral("Slovník s názvem: ") + name +
+                              QStringLiteral(" byl úspěšně uložen."));
+    });
 }
 
 // How many words the box was opened with, while it holds them unchanged; else -1.

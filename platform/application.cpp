@@ -2,10 +2,13 @@
 
 #include "common/apperror.h"
 #include "platform/fontengine.h"
+#include "platform/system.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QMessageBox>
+
+#include <memory>
 
 namespace Platform {
 
@@ -18,13 +21,14 @@ QString &title()
 
 void showBox(MessageKind kind, const QString &text)
 {
-    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    programTitle(), text, QMessageBox::Ok, QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
+    auto box = std::make_unique<QMessageBox>(
+        kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, programTitle(),
+        text, QMessageBox::Ok, QApplication::activeWindow());
+    box->setTextFormat(Qt::PlainText);
     // What its icon shows, for a screen reader, which finds every box an alert.
-    box.setAccessibleDescription(kind == MessageKind::Error ? QStringLiteral("Chyba")
-                                                            : QStringLiteral("Zpráva"));
-    box.exec();
+    box->setAccessibleDescription(kind == MessageKind::Error ? QStringLiteral("Chyba")
+                                                             : QStringLiteral("Zpráva"));
+    System::showModal(std::move(box));
 }
 
 MessageSink &sink()
@@ -46,6 +50,7 @@ QString programTitle()
 
 void installFontSubstitutions()
 {
+    System::addShippedFonts();
     const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
                               QStringLiteral("Noto Sans"), QStringLiteral("FreeSans")};
     // "MS Sans Serif" is a bitmap font of a few sizes, where a system has it at all: on

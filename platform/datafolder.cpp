@@ -1,6 +1,7 @@
 #include "platform/datafolder.h"
 
 #include "platform/application.h"
+#include "platform/system.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,8 +46,12 @@ bool enterDataFolder(const QString &folder, const QString &sample)
     if (folder.isEmpty() || !QDir().mkpath(dictionaries))
         return failed("Nelze vytvořit složku se slovníky %1", dictionaries);
     const QString copy = dictionaries + QLatin1Char('/') + QFileInfo(sample).fileName();
+    const bool present = QFileInfo::exists(copy);
     if (!copySampleUnlessPresent(sample, copy))
         return failed("Nelze zkopírovat ukázkový slovník do složky %1", dictionaries);
+    // The copy is kept for the next start too (in the browser it is in memory until then).
+    if (!present && QFileInfo::exists(copy))
+        System::afterKeeping({copy}, [] {});
     if (!QDir::setCurrent(folder))
         return failed("Nelze přejít do složky %1", folder);
     return true;

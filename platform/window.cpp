@@ -1,5 +1,7 @@
 #include "platform/window.h"
 
+#include "platform/system.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -96,7 +98,7 @@ QPoint positionWithin(QPoint wanted, QSize frame, const QRect &room)
 
 void setupFixedWindow(QWidget *window, TitleButtons buttons)
 {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    Qt::WindowFlags flags = System::formKind() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::MSWindowsFixedSizeDialogHint;
     if (buttons == TitleButtons::CloseAndMinimize)
         flags |= Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;

@@ -26,10 +26,6 @@
 # to stderr, the prefix alone to stdout. JOBS (default: up to 8) limits the build.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-cache=${MEMORKA_CROSS_QT_CACHE:-/var/cache/memorka}
-if [ -z "${MEMORKA_CROSS_QT_CACHE:-}" ] && ! { mkdir -p "$cache" 2>/dev/null && [ -w "$cache" ]; }; then
-    cache=${XDG_CACHE_HOME:-$HOME/.cache}/memorka
-fi
 jobs=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 triplet=x86_64-w64-mingw32
 toolchain=$here/mingw-w64-x86_64.cmake
@@ -75,92 +71,12 @@ packages_needed=(dpkg-dev cmake ninja-build perl g++-mingw-w64-x86-64-posix
                  qt6-base-dev qt6-base-dev-tools)
 
 . "$here/../install-missing.sh"
-
-# source_entries: apt's deb entries of this release's suites (codename, -updates,
-# -security) as deb-src entries, from the deb822 (*.sources) and the one-line
-# (sources.list, *.list) files. Entries of other archives are left out.
-source_entries() {
-    local codename file
-    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    [ -n "$codename" ] || { say "no VERSION_CODENAME in /etc/os-release"; return 1; }
-    for file in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$file" ] || continue
-        awk -v codename="$codename" '
-            function ours(list,   n, i, s) {
-                n = split(list, s, " ")
-                for (i = 1; i <= n; i++)
-                    if (s[i] == codename || index(s[i], codename "-") == 1) return 1
-                return 0
-            }
-            function flush() {
-                if ((" " types " ") ~ / deb / && enabled != "no" && ours(suites)) {
-                    print "Types: deb-src"
-                    print "URIs: " uris
-                    print "Suites: " suites
-                    print "Components: " components
-                    if (signed != "") print "Signed-By: " signed
-                    print ""
-                }
-                types = uris = suites = components = enabled = signed = ""
-            }
-            /^[ \t]*#/ { next }
-            /^[ \t]*$/ { flush(); next }
-            /^[^ \t]/ {
-                key = tolower($1)
-                sub(/:$/, "", key)
-                value = $0
-                sub(/^[^:]*:[ \t]*/, "", value)
-                if (key == "types") types = value
-                else if (key == "uris") uris = value
-                else if (key == "suites") suites = value
-                else if (key == "components") components = value
-                else if (key == "enabled") enabled = tolower(value)
-                else if (key == "signed-by") signed = value
-            }
-            END { flush() }' "$file"
-    done > "$1/deb822.sources"
-    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$file" ] || continue
-        awk -v codename="$codename" '
-            $1 != "deb" { next }
-            {
-                i = 2
-                if ($i ~ /^\[/) {
-                    while (i < NF && $i !~ /\]$/) i++
-                    i++
-                }
-                suite = $(i + 1)
-                if (suite == codename || index(suite, codename "-") == 1) {
-                    sub(/^deb/, "deb-src")
-                    print
-                }
-            }' "$file"
-    done > "$1/oneline.list"
-    [ -s "$1/deb822.sources" ] || [ -s "$1/oneline.list" ] \
-        || { say "no deb entry for $codename in apt's sources"; return 1; }
-}
-
-# fetch_source DIR VERSION: unpacks qt6-base VERSION, Debian's patches applied, in DIR.
-fetch_source() {
-    local dir=$1 version=$2 apt_dir=$1/apt
-    mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-    source_entries "$apt_dir/sources.list.d"
-    mv "$apt_dir/sources.list.d/oneline.list" "$apt_dir/sources.list"
-    local apt_options=(-o Dir::Etc::SourceList="$apt_dir/sources.list"
-                       -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
-                       -o Dir::State::Lists="$apt_dir/lists"
-                       -o Dir::Cache="$apt_dir/cache"
-                       -o Debug::NoLocking=1 -o APT::Sandbox::User=root)
-    say "fetching the source of qt6-base $version"
-    apt-get "${apt_options[@]}" update -qq >&2
-    (cd "$dir" && apt-get "${apt_options[@]}" source -qq --only-source "qt6-base=$version" >&2)
-}
+. "$here/../qt-source.sh"
+cache=$(qt_cache)
 
 install_missing "${packages_needed[@]}"
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-upstream=${qt_version#*:}
-upstream=${upstream%%+*}
-upstream=${upstream%%-*}
+upstream=$(qt_upstream_version)
 compiler_version=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
 compiler_banner=$("$triplet-g++-posix" --version | head -n 1)
 
@@ -222,11 +138,6 @@ cmake --install "$work/build" >"$work/install.log" 2>&1 \
     || { tail -n 30 "$work/install.log" >&2; exit 1; }
 echo "$recipe" > "$prefix.partial/memorka-recipe.txt"
 mv "$prefix.partial" "$prefix"
-# The CPU time of everything this script ran (bash's times: the second line, children;
-# written from this shell, as a subshell's would be its own).
-times >"$work/times"
-cpu=$(tail -n 1 "$work/times" | awk '{
-    for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] }
-    printf "%d", s }')
-say "built in $((SECONDS - start)) s, $cpu CPU seconds"
+cpu_seconds
+say "built in $((SECONDS - start)) s, $CPU_SECONDS CPU seconds"
 echo "$prefix"

@@ -1,0 +1,104 @@
+'use strict';
+// The web edition's pages: starts a program in the page (Memorka.start), keeps the pages and
+// the programs for use without a network (service-worker.js), asks the browser to keep the
+// dictionaries, and says when a new version is ready.
+var Memorka = (function () {
+  function say(id, text) {
+    var element = document.getElementById(id);
+    if (element) {
+      element.textContent = text;
+      element.hidden = !text;
+    }
+  }
+
+  // Storage that the browser may clear when space runs short, unless the page asks to keep it.
+  function keepStorage() {
+    if (navigator.storage && navigator.storage.persist)
+      return navigator.storage.persist().catch(function () { return false; });
+    return Promise.resolve(false);
+  }
+
+  // A new version is installed beside the one in use and takes its place whole once no page
+  // of the old one is open (or at once, when the learner asks for it).
+  function watchForUpdates() {
+    if (!('serviceWorker' in navigator)) return;
+    // The first version to be kept takes the page over without a reload; a new one reloads it.
+    var hadVersion = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.register('service-worker.js').then(function (registration) {
+      function offer(worker) {
+        if (!worker || !navigator.serviceWorker.controller) return;
+        var update = document.getElementById('update');
+        if (!update) return;
+        update.textContent = 'Je připravena nová verze Memorky. Použije se celá, až zavřete ' +
+          'všechny stránky Memorky, nebo hned: ';
+        var button = document.createElement('button');
+        button.textContent = 'Přejít na novou verzi';
+        button.onclick = function () { worker.postMessage('activate'); };
+        update.appendChild(button);
+        update.hidden = false;
+      }
+      if (registration.waiting) offer(registration.waiting);
+      registration.addEventListener('updatefound', function () {
+        var worker = registration.installing;
+        worker.addEventListener('statechange', function () {
+          if (worker.state === 'installed') offer(worker);
+        });
+      });
+      var reloaded = false;
+      navigator.serviceWorker.addEventListener('controllerchange', function () {
+        if (reloaded || !hadVersion) return;
+        reloaded = true;
+        location.reload();
+      });
+    }).catch(function (error) { console.warn('memorka: no offline copy: ' + error); });
+  }
+
+  // What makes the module of the program `name` once its script is loaded: Qt 6.4 names it
+  // createQtAppInstance, later Qts after the program (trainer_entry).
+  function factory(name) {
+    return window.createQtAppInstance || window[name.replace(/[^a-zA-Z0-9_]/g, '_') + '_entry'];
+  }
+
+  // Starts the program `name` (its script is loaded) in the page's screen, in the data
+  // folder kept in the browser. `ready` resolves once its first window is drawn.
+  var ready = null;
+  function start(name) {
+    keepStorage();
+    watchForUpdates();
+    var screen = document.getElementById('screen');
+    ready = new Promise(function (resolve, reject) {
+      factory(name)({
+        qtContainerElements: [screen],
+        arguments: ['--user-data'],
+        print: function (text) { console.log(text); },
+        printErr: function (text) { console.warn(text); },
+        onAbort: function (text) {
+          say('status', 'Program skončil s chybou: ' + text);
+          reject(new Error(String(text)));
+        },
+        quit: function (code) {
+          if (code !== 0) say('status', 'Program skončil (' + code + ').');
+        }
+      }).then(function (module) {
+        Memorka.module = module;
+        say('status', '');
+        requestAnimationFrame(function () {
+          requestAnimationFrame(function () {
+            performance.mark('memorka-first-paint');
+            resolve(module);
+          });
+        });
+      }, reject);
+    });
+    return ready;
+  }
+
+  return {
+    start: start,
+    factory: factory,
+    keepStorage: keepStorage,
+    watchForUpdates: watchForUpdates,
+    ready: function () { return ready; },
+    module: null
+  };
+})();

@@ -1,0 +1,18 @@
+#include "platform/datafolder.h"
+
+namespace Platform {
+
+// The folder that the page's storage script (packaging/web/storage.js) keeps in the
+// browser's IndexedDB; the programs are started in it.
+QString userDataFolder()
+{
+    return QStringLiteral("/memorka");
+}
+
+// Preloaded with the program (packaging/web/web.cmake).
+QString shippedSample()
+{
+    return QStringLiteral("/memorka-shipped/slovnik/lekce1.vcb");
+}
+
+} // namespace Platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <Qt>
+
+#include <functional>
+#include <memory>
+
+class QMessageBox;
+
+// What the programs do differently on the desktop (system_desktop.cpp: Linux, Windows) and
+// in the browser (system_browser.cpp), chosen by the build.
+namespace Platform::System {
+
+// The kind of top-level window the forms are: a plain window on the desktop; in the browser,
+// whose Qt shows a plain window full-screen, a dialog, which it shows at its own size and
+// place with its title bar, as a desktop would.
+Qt::WindowType formKind();
+
+// Makes the fonts that ship with the programs known to Qt. The desktop has its own fonts;
+// the browser gives Qt none, so the web edition brings those the forms ask for.
+void addShippedFonts();
+
+// Shows a message or error box modally, one at a time: on the desktop in a loop of its
+// own until it is closed; in the browser, which has no such loop, at once without waiting,
+// and a box asked for while one is open after it is closed. The box is deleted once closed.
+void showModal(std::unique_ptr<QMessageBox> box);
+
+// Runs `then` once the files at `paths` (just written) are kept for the next start: at
+// once on the desktop, where they are on the disk; in the browser, where the files are in
+// memory, once they are written to the browser's storage, and instead of `then` the error
+// box if that fails. On the desktop `then` runs in the caller, in the browser later, guarded
+// (runGuarded).
+void afterKeeping(const QStringList &paths, std::function<void()> then);
+
+} // namespace Platform::System

@@ -1,0 +1,24 @@
+#include "platform/system.h"
+
+#include <QMessageBox>
+
+namespace Platform::System {
+
+Qt::WindowType formKind()
+{
+    return Qt::Window;
+}
+
+void addShippedFonts() {}
+
+void showModal(std::unique_ptr<QMessageBox> box)
+{
+    box->exec();
+}
+
+void afterKeeping(const QStringList &, std::function<void()> then)
+{
+    then();
+}
+
+} // namespace Platform::System
