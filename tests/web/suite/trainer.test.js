@@ -49,7 +49,7 @@ test('the trainer', async (s) => {
     const word = (await t.control(page, 'Label2', DRILL)).text;
     const index = first.indexOf(word) >= 0 ? first.indexOf(word) : second.indexOf(word);
     const translation = first.indexOf(word) >= 0 ? second[index] : first[index];
-    await page.keyboard.type(translation);
+    await t.type(page, translation); // the word drawn may be Czech: "kočka"
     await t.click(page, 'Button3', DRILL); // OK
     await t.until(page, () => t.control(page, 'Label8', DRILL).then((c) => c.text === '1'),
                   'the right answer counted');
