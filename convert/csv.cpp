@@ -1,205 +1,131 @@
-// Where the pairs come from: a dictionary, a CSV, TSV or Anki text file, or KVTML.
-#include "convert/pairs.h"
+// CSV and TSV: the reader, which reads Anki's text export too, and the writer.
+#include "convert/csv.h"
 
 #include "common/apperror.h"
 #include "common/dictionaryfile.h"
 #include "common/texts.h"
 #include "convert/anki.h"
 #include "convert/convertertexts.h"
-#include "convert/csv.h"
-#include "convert/gzipdevice.h"
-#include "convert/kvtml.h"
+#include "convert/csvparser.h"
+#include "convert/options.h"
 #include "convert/textinput.h"
 
-#include <QFile>
-#include <QFileInfo>
+namespace Csv {
 
-namespace Convert {
-
-QString PairSource::languagePlace(bool second) const
-{
-    return Texts::inLanguageName(second);
-}
+using namespace Convert;
 
 namespace {
 
-// A dictionary read by two readers at once, one in each block, so that the pairs come in
-// step without either block in memory. A compressed one is unpacked as it is read, by each
-// reader for itself.
-class DictionarySource : public PairSource
+// The start of a text file, read ahead of the parser: the text not yet taken, and the line
+// it begins on. Nothing is looked for further than a record may be long, so that no file is
+// read whole.
+struct Ahead
 {
-public:
-    explicit DictionarySource(const QString &path)
-        : m_firstDevice(openInput(path))
-        , m_secondDevice(openInput(path))
-        , m_firstReader(bytesOf(*m_firstDevice))
-        , m_secondReader(bytesOf(*m_secondDevice))
+    explicit Ahead(TextInput &input)
+        : input(input)
+    {}
+
+    TextInput &input;
+    QString text;
+    bool ended = false; // all of the file is read
+    LineCount lines;
+
+    void readMore()
     {
-        // A gzip file may hold nothing.
-        if (m_firstReader.atEnd())
-            throw AppError(ConvertTexts::emptyFile());
-        m_first = m_firstReader.readLine();
-        m_secondReader.readLine();
-        QString word;
-        while (nextWord(m_secondReader, word)) {
-        }
-        m_second = m_secondReader.atEnd() ? QString() : m_secondReader.readLine();
+        QString piece;
+        if (!ended && input.read(piece))
+            text += piece;
+        else
+            ended = true;
     }
-
-    QString language(bool second) const override { return second ? m_second : m_first; }
-
-    bool next(QString &first, QString &second) override
-    {
-        const bool hasFirst = nextWord(m_firstReader, first);
-        const bool hasSecond = nextWord(m_secondReader, second);
-        if (hasFirst && hasSecond) {
-            ++m_pairs;
-            return true;
-        }
-        if (hasFirst != hasSecond) {
-            qsizetype firstCount = m_pairs + hasFirst, secondCount = m_pairs + hasSecond;
-            QString word;
-            while (nextWord(m_firstReader, word))
-                ++firstCount;
-            while (nextWord(m_secondReader, word))
-                ++secondCount;
-            throw AppError(ConvertTexts::unequalLists(firstCount, secondCount));
-        }
-        // Nothing after the second block is read, but a gzip file is checked to its end:
-        // one cut short or with bytes after its data is refused.
-        readToEnd(*m_secondDevice);
-        return false;
-    }
-
-    QString place(bool second, qsizetype) const override
-    {
-        return Texts::onWordListLine(m_pairs, second);
-    }
-
-private:
-    static DictionaryReader::ByteSource bytesOf(QIODevice &device)
-    {
-        return [&device](char *data, qint64 size) { return readSome(device, data, size); };
-    }
-
-    // As the programs read a block: up to "---" or the end of the file.
-    static bool nextWord(DictionaryReader &reader, QString &word)
-    {
-        if (reader.atEnd())
-            return false;
-        word = reader.readLine();
-        return word != terminatorLine;
-    }
-
-    std::unique_ptr<QIODevice> m_firstDevice;
-    std::unique_ptr<QIODevice> m_secondDevice;
-    DictionaryReader m_firstReader;
-    DictionaryReader m_secondReader;
-    QString m_first, m_second;
-    qsizetype m_pairs = 0;
 };
 
-// CSV, TSV and Anki's text export.
+// Anki's headers, one a line at the top.
+Anki::Headers readAnkiHeaders(Ahead &ahead)
+{
+    Anki::Headers headers;
+    for (;;) {
+        while (ahead.text.isEmpty() && !ahead.ended)
+            ahead.readMore();
+        if (!ahead.text.startsWith(u'#'))
+            break;
+        LineEnd end = lineEndIn(ahead.text, 0, ahead.ended);
+        while (end.at < 0 && !ahead.ended && ahead.text.size() <= maxRecordLength) {
+            // A CR last may be the start of CR LF.
+            const qsizetype searched = qMax(ahead.text.size() - 1, qsizetype(0));
+            ahead.readMore();
+            end = lineEndIn(ahead.text, searched, ahead.ended);
+        }
+        if (end.at < 0 && !ahead.ended)
+            break;
+        const qsizetype length = end.at < 0 ? ahead.text.size() : end.at;
+        if (!Anki::readHeader(QStringView(ahead.text).left(length), headers))
+            break;
+        for (qsizetype i = length; i < length + end.length; ++i)
+            ahead.lines.take(ahead.text[i]);
+        ahead.text.remove(0, length + end.length);
+    }
+    return headers;
+}
+
+// The blank lines before the first record are counted, not kept.
+void skipBlankLines(Ahead &ahead)
+{
+    for (;;) {
+        qsizetype blank = 0;
+        while (blank < ahead.text.size() &&
+               (ahead.text[blank] == u'\r' || ahead.text[blank] == u'\n'))
+            ahead.lines.take(ahead.text[blank++]);
+        ahead.text.remove(0, blank);
+        if (!ahead.text.isEmpty() || ahead.ended)
+            return;
+        ahead.readMore();
+    }
+}
+
+// The separator, found from the first record when no option or header names it.
+QChar separatorOf(Ahead &ahead)
+{
+    FirstRecord first;
+    qsizetype end = first.feed(ahead.text);
+    while (end < 0 && !ahead.ended && ahead.text.size() <= maxRecordLength) {
+        const qsizetype from = ahead.text.size();
+        ahead.readMore();
+        end = first.feed(QStringView(ahead.text).mid(from));
+    }
+    QChar separator = first.separator();
+    // A quote that never closes is the fault, which the parser reports with its line.
+    if (separator.isNull() && end < 0 && first.inQuotes())
+        separator = u';';
+    if (separator.isNull())
+        throw AppError(ConvertTexts::noSeparator());
+    return separator;
+}
+
+// CSV, TSV and Anki's text export: what precedes the first record (Anki's headers, blank
+// lines), the separator, the columns, then a record a pair.
 class TextSource : public PairSource
 {
 public:
-    TextSource(const QString &path, Format format, const Options &options)
+    TextSource(const QString &path, Dialect dialect, const Options &options)
         : m_input(path)
-        , m_anki(format == Format::Anki)
+        , m_anki(dialect == Dialect::Anki)
     {
-        // What is read before the parser starts; it begins on the file line `line`. Nothing
-        // is looked for further than a record may be long, so that no file is read whole.
-        QString start;
-        bool ended = false;
-        qsizetype line = 1;
-        auto readMore = [&] {
-            QString piece;
-            if (!ended && m_input.read(piece))
-                start += piece;
-            else
-                ended = true;
-        };
-        // Anki's headers, one a line at the top.
-        Anki::Headers headers;
-        while (m_anki) {
-            while (start.isEmpty() && !ended)
-                readMore();
-            if (!start.startsWith(u'#'))
-                break;
-            qsizetype end = start.indexOf(u'\n');
-            while (end < 0 && !ended && start.size() <= Csv::maxRecordLength) {
-                const qsizetype searched = start.size();
-                readMore();
-                end = start.indexOf(u'\n', searched);
-            }
-            if (end < 0 && !ended)
-                break;
-            const QStringView header = QStringView(start).left(end < 0 ? start.size() : end);
-            if (!Anki::readHeader(header.endsWith(u'\r') ? header.chopped(1) : header, headers))
-                break;
-            start.remove(0, end < 0 ? start.size() : end + 1);
-            ++line;
-        }
-        // The separator is found from the first line that is not blank; the blank lines
-        // before it are counted, not kept.
-        bool afterCr = false;
-        for (;;) {
-            qsizetype blank = 0;
-            for (; blank < start.size() && (start[blank] == u'\r' || start[blank] == u'\n');
-                 ++blank) {
-                if (start[blank] == u'\r' || !afterCr)
-                    ++line;
-                afterCr = start[blank] == u'\r';
-            }
-            start.remove(0, blank);
-            if (!start.isEmpty() || ended)
-                break;
-            readMore();
-        }
-        if (start.isEmpty())
+        Ahead ahead(m_input);
+        const Anki::Headers headers = m_anki ? readAnkiHeaders(ahead) : Anki::Headers();
+        skipBlankLines(ahead);
+        if (ahead.text.isEmpty())
             throw AppError(ConvertTexts::emptyFile());
         QChar separator = options.separator;
         if (separator.isNull())
             separator = headers.separator;
-        if (separator.isNull() && format == Format::Tsv)
+        if (separator.isNull() && dialect == Dialect::Tsv)
             separator = u'\t';
-        if (separator.isNull()) {
-            Csv::FirstRecord first;
-            qsizetype end = first.feed(start);
-            while (end < 0 && !ended && start.size() <= Csv::maxRecordLength) {
-                const qsizetype from = start.size();
-                readMore();
-                end = first.feed(QStringView(start).mid(from));
-            }
-            separator = first.separator();
-            // A quote that never closes is the fault, which the parser reports with its line.
-            if (separator.isNull() && end < 0 && first.inQuotes())
-                separator = u';';
-        }
-        if (separator.isNull())
-            throw AppError(ConvertTexts::noSeparator());
+        m_parser.emplace(separator.isNull() ? separatorOf(ahead) : separator, ahead.lines.line());
+        m_pending = std::move(ahead.text);
+        m_inputEnded = ahead.ended;
         m_html = headers.html;
-        if (options.firstColumn >= 0) {
-            m_columns[0] = options.firstColumn;
-            m_columns[1] = options.secondColumn;
-        } else if (m_anki) {
-            const QList<int> columns = Anki::wordColumns(headers);
-            m_columns[0] = columns.at(0);
-            m_columns[1] = columns.at(1);
-        }
-        m_parser.emplace(separator, line);
-        m_pending = std::move(start);
-        m_inputEnded = ended;
-
-        for (int side = 0; side < 2; ++side)
-            m_languages[side] = headers.columnNames.value(m_columns[side],
-                                                          ConvertTexts::defaultLanguage(side == 1));
-        if (options.header) {
-            if (!nextRecord())
-                throw AppError(ConvertTexts::emptyFile());
-            for (int side = 0; side < 2; ++side)
-                m_languages[side] = field(side);
-        }
+        nameLanguages(options, headers);
     }
 
     QString language(bool second) const override { return m_languages[second ? 1 : 0]; }
@@ -220,11 +146,34 @@ public:
         const qsizetype fieldLine = m_record.lines.at(column);
         // Anki's HTML is not the text the position counts in: the field's first line.
         const qsizetype line =
-            m_anki ? fieldLine : Csv::lineOf(m_record.fields.at(column), position, fieldLine);
+            m_anki ? fieldLine : lineOf(m_record.fields.at(column), position, fieldLine);
         return ConvertTexts::onFileLine(line, int(column) + 1);
     }
 
 private:
+    // The columns of the words and the languages' names: from the options, from Anki's
+    // headers, or from the first record with --header.
+    void nameLanguages(const Options &options, const Anki::Headers &headers)
+    {
+        if (options.firstColumn >= 0) {
+            m_columns[0] = options.firstColumn;
+            m_columns[1] = options.secondColumn;
+        } else if (m_anki) {
+            const QList<int> columns = Anki::wordColumns(headers);
+            m_columns[0] = columns.at(0);
+            m_columns[1] = columns.at(1);
+        }
+        for (int side = 0; side < 2; ++side)
+            m_languages[side] = headers.columnNames.value(m_columns[side],
+                                                          ConvertTexts::defaultLanguage(side == 1));
+        if (options.header) {
+            if (!nextRecord())
+                throw AppError(ConvertTexts::emptyFile());
+            for (int side = 0; side < 2; ++side)
+                m_languages[side] = field(side);
+        }
+    }
+
     bool nextRecord()
     {
         for (;;) {
@@ -278,44 +227,86 @@ private:
     qsizetype m_pendingAt = 0;
     int m_columns[2] = {0, 1};
     QString m_languages[2];
-    std::optional<Csv::Parser> m_parser;
-    Csv::Record m_record;
+    std::optional<Parser> m_parser;
+    Record m_record;
 };
 
-class KvtmlSource : public PairSource
+// UTF-8 with a byte-order mark, by which spreadsheets know it; a header row with the
+// languages, then a row a pair, each ended by CR LF.
+class CsvSink : public PairSink
 {
 public:
-    KvtmlSource(const QString &path, const Options &options, qsizetype longestText)
-        : m_device(openInput(path))
-        , m_reader(m_device.get(), qMax(options.firstColumn, 0),
-                   options.firstColumn >= 0 ? options.secondColumn : 1, longestText)
+    CsvSink(const QString &path, QChar separator)
+        : m_writer(path)
+        , m_separator(separator)
     {}
 
-    QString language(bool second) const override { return m_reader.language(second); }
-    bool next(QString &first, QString &second) override { return m_reader.next(first, second); }
-    QString place(bool second, qsizetype) const override { return m_reader.place(second); }
+    // Half of a surrogate pair has no UTF-8: it would be written as "?".
+    std::optional<qsizetype> offenceAt(QStringView text, bool) const override
+    {
+        if (text.isValidUtf16())
+            return std::nullopt;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+            else if (text[i].isSurrogate())
+                return i;
+        }
+        return std::nullopt;
+    }
+
+    QString offence(QStringView text, bool isWord, const QString &place) const override
+    {
+        const std::optional<qsizetype> position = offenceAt(text, isWord);
+        return position
+                   ? ConvertTexts::notForUtf8(Texts::codePoint(text[*position].unicode()), place)
+                   : QString();
+    }
+
+    void begin(const QString &firstLanguage, const QString &secondLanguage) override
+    {
+        m_writer.writeRaw("\xef\xbb\xbf");
+        add(firstLanguage, secondLanguage);
+    }
+
+    void add(const QString &first, const QString &second) override
+    {
+        m_writer.writeRaw((Csv::quoted(first) + m_separator + Csv::quoted(second)).toUtf8());
+        m_writer.writeRaw("\r\n");
+    }
+
+    void commit() override { m_writer.close(); }
 
 private:
-    std::unique_ptr<QIODevice> m_device;
-    Kvtml::Reader m_reader;
+    DictionaryWriter m_writer;
+    QChar m_separator;
 };
 
 } // namespace
 
-std::unique_ptr<PairSource> openSource(const QString &path, Format format, const Options &options,
-                                       qsizetype longestText)
+std::unique_ptr<PairSource> openReader(const QString &path, const Options &options, Dialect dialect)
 {
-    switch (format) {
-    case Format::Vcb:
-        return std::make_unique<DictionarySource>(path);
-    case Format::Csv:
-    case Format::Tsv:
-    case Format::Anki:
-        return std::make_unique<TextSource>(path, format, options);
-    case Format::Kvtml:
-        return std::make_unique<KvtmlSource>(path, options, longestText);
-    }
-    return nullptr;
+    return std::make_unique<TextSource>(path, dialect, options);
 }
 
-} // namespace Convert
+std::unique_ptr<PairSource> openReader(const QString &path, const Options &options, qsizetype)
+{
+    return openReader(path, options, Dialect::Csv);
+}
+
+std::unique_ptr<PairSource> openTsvReader(const QString &path, const Options &options, qsizetype)
+{
+    return openReader(path, options, Dialect::Tsv);
+}
+
+std::unique_ptr<PairSink> openWriter(const QString &path)
+{
+    return std::make_unique<CsvSink>(path, u';');
+}
+
+std::unique_ptr<PairSink> openTsvWriter(const QString &path)
+{
+    return std::make_unique<CsvSink>(path, u'\t');
+}
+
+} // namespace Csv

@@ -1,13 +1,84 @@
-#include "convert/csv.h"
+#include "convert/csvparser.h"
 
 #include "common/apperror.h"
 #include "convert/convertertexts.h"
 
 namespace Csv {
 
+LineEnd lineEndIn(QStringView text, qsizetype from, bool complete)
+{
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (text[i] == u'\n')
+            return {i, 1};
+        if (text[i] == u'\r') {
+            if (i + 1 < text.size())
+                return {i, text[i + 1] == u'\n' ? 2 : 1};
+            return complete ? LineEnd{i, 1} : LineEnd{};
+        }
+    }
+    return {};
+}
+
+namespace {
+// What a character is to the quoting.
+enum class Kind { Text, Quote, Separator, LineEnd };
+
+Kind kindOf(QChar character, bool separator)
+{
+    if (character == u'"')
+        return Kind::Quote;
+    if (separator)
+        return Kind::Separator;
+    return character == u'\r' || character == u'\n' ? Kind::LineEnd : Kind::Text;
+}
+
+// What the character does to the record.
+enum class Step {
+    Keep,       // it is part of the field
+    OpenQuote,  // it opens a quoted field
+    CloseQuote, // it closes one, or is the first of "" in it
+    EndField,
+    EndRecord,
+    AfterQuote, // a character that may not follow a closing quote
+};
+
+// The quoting after a character of `kind`, and what the character does.
+Step advance(Quoting &state, Kind kind)
+{
+    switch (state) {
+    case Quoting::FieldStart:
+        if (kind == Kind::Quote) {
+            state = Quoting::Quoted;
+            return Step::OpenQuote;
+        }
+        state = Quoting::Unquoted;
+        [[fallthrough]];
+    case Quoting::Unquoted:
+        break;
+    case Quoting::Quoted:
+        if (kind == Kind::Quote)
+            state = Quoting::QuoteInQuoted;
+        return kind == Kind::Quote ? Step::CloseQuote : Step::Keep;
+    case Quoting::QuoteInQuoted:
+        if (kind == Kind::Quote) {
+            state = Quoting::Quoted;
+            return Step::Keep;
+        }
+        if (kind == Kind::Text)
+            return Step::AfterQuote;
+        break;
+    }
+    if (kind == Kind::Separator || kind == Kind::LineEnd) {
+        state = Quoting::FieldStart;
+        return kind == Kind::Separator ? Step::EndField : Step::EndRecord;
+    }
+    return Step::Keep;
+}
+} // namespace
+
 Parser::Parser(QChar separator, qsizetype firstLine)
     : m_separator(separator)
-    , m_line(firstLine)
+    , m_lines(firstLine)
     , m_fieldLine(firstLine)
 {}
 
@@ -16,7 +87,7 @@ void Parser::endField()
     m_record.fields.append(std::move(m_field));
     m_record.lines.append(m_fieldLine);
     m_field.clear();
-    m_state = State::FieldStart;
+    m_state = Quoting::FieldStart;
 }
 
 void Parser::endRecord()
@@ -37,8 +108,8 @@ void Parser::feed(QStringView text)
     while (next < end) {
         // Most characters stand in a run of a field's own, taken at once: no line end, no
         // separator (outside quotes) and no quote (inside them).
-        if (m_state == State::Unquoted || m_state == State::Quoted) {
-            const QChar stop = m_state == State::Unquoted ? m_separator : QChar(u'"');
+        if (m_state == Quoting::Unquoted || m_state == Quoting::Quoted) {
+            const QChar stop = m_state == Quoting::Unquoted ? m_separator : QChar(u'"');
             const QChar *run = next;
             while (run < end && *run != stop && *run != u'\r' && *run != u'\n')
                 ++run;
@@ -48,7 +119,7 @@ void Parser::feed(QStringView text)
                     throw AppError(
                         ConvertTexts::lineTooLongToRead(m_record.lines.value(0, m_fieldLine)));
                 m_field.append(next, run - next);
-                m_afterCr = false;
+                m_lines.takeText();
                 m_skipLineFeed = false;
                 next = run;
                 continue;
@@ -68,15 +139,9 @@ void Parser::endLine(QChar lineEnd)
 
 void Parser::step(QChar character)
 {
-    const qsizetype line = m_line;
-    // Lines are counted for every character, inside quotes too: CR LF, LF and CR.
-    if (character == u'\n') {
-        if (!m_afterCr)
-            ++m_line;
-    } else if (character == u'\r') {
-        ++m_line;
-    }
-    m_afterCr = character == u'\r';
+    const qsizetype line = m_lines.line();
+    // Lines are counted for every character, inside quotes too.
+    m_lines.take(character);
     if (m_skipLineFeed) {
         m_skipLineFeed = false;
         if (character == u'\n')
@@ -84,53 +149,34 @@ void Parser::step(QChar character)
     }
     if (++m_recordLength > maxRecordLength)
         throw AppError(ConvertTexts::lineTooLongToRead(m_record.lines.value(0, m_fieldLine)));
-    const bool lineEnd = character == u'\r' || character == u'\n';
-    switch (m_state) {
-    case State::FieldStart:
+    if (m_state == Quoting::FieldStart)
         m_fieldLine = line;
-        if (character == u'"') {
-            m_state = State::Quoted;
-            m_quoteLine = line;
-            break;
-        }
-        m_state = State::Unquoted;
-        [[fallthrough]];
-    case State::Unquoted:
-        if (character == m_separator) {
-            endField();
-        } else if (lineEnd) {
-            endLine(character);
-        } else {
-            m_field += character;
-        }
+    switch (advance(m_state, kindOf(character, character == m_separator))) {
+    case Step::Keep:
+        m_field += character;
         break;
-    case State::Quoted:
-        if (character == u'"')
-            m_state = State::QuoteInQuoted;
-        else
-            m_field += character;
+    case Step::OpenQuote:
+        m_quoteLine = line;
         break;
-    case State::QuoteInQuoted:
-        if (character == u'"') {
-            m_field += character;
-            m_state = State::Quoted;
-        } else if (character == m_separator) {
-            endField();
-        } else if (lineEnd) {
-            endLine(character);
-        } else {
-            throw AppError(ConvertTexts::textAfterQuote(line, character));
-        }
+    case Step::CloseQuote:
         break;
+    case Step::EndField:
+        endField();
+        break;
+    case Step::EndRecord:
+        endLine(character);
+        break;
+    case Step::AfterQuote:
+        throw AppError(ConvertTexts::textAfterQuote(line, character));
     }
 }
 
 void Parser::finish()
 {
-    if (m_state == State::Quoted)
+    if (m_state == Quoting::Quoted)
         throw AppError(ConvertTexts::unclosedQuote(m_quoteLine));
     // A last line without its line end; a file that ends in one has no record after it.
-    if (m_state != State::FieldStart || !m_record.fields.isEmpty()) {
+    if (m_state != Quoting::FieldStart || !m_record.fields.isEmpty()) {
         endField();
         endRecord();
     }
@@ -162,24 +208,19 @@ qsizetype FirstRecord::feed(QStringView text)
     if (m_end >= 0)
         return m_end;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar character = text[i];
-        if (m_state == State::Quoted) {
-            if (character == u'"')
-                m_state = State::QuoteInQuoted;
-            continue;
-        }
-        if (character == u'\r' || character == u'\n') {
+        const int candidate = candidateIndex(text[i]);
+        switch (advance(m_state, kindOf(text[i], candidate >= 0))) {
+        case Step::EndField:
+            ++m_counts[candidate];
+            break;
+        case Step::EndRecord:
             m_end = m_length + i;
             return m_end;
-        }
-        if (const int candidate = candidateIndex(character); candidate >= 0) {
-            ++m_counts[candidate];
-            m_state = State::FieldStart;
-        } else if (character == u'"' &&
-                   (m_state == State::FieldStart || m_state == State::QuoteInQuoted)) {
-            m_state = State::Quoted; // "" in a quoted field stays in it
-        } else {
-            m_state = State::Unquoted;
+        case Step::AfterQuote:
+            m_state = Quoting::Unquoted; // the parser reports it, with its line
+            break;
+        default:
+            break;
         }
     }
     m_length += text.size();
@@ -195,21 +236,12 @@ QChar FirstRecord::separator() const
     return m_counts[best] > 0 ? QChar(separatorCandidates[best]) : QChar();
 }
 
-QChar detectSeparator(QStringView firstRecord)
-{
-    FirstRecord record;
-    record.feed(firstRecord);
-    return record.separator();
-}
-
 qsizetype lineOf(QStringView field, qsizetype position, qsizetype fieldLine)
 {
-    qsizetype line = fieldLine;
-    for (qsizetype i = 0; i < position && i < field.size(); ++i) {
-        if (field[i] == u'\r' || (field[i] == u'\n' && (i == 0 || field[i - 1] != u'\r')))
-            ++line;
-    }
-    return line;
+    LineCount lines(fieldLine);
+    for (qsizetype i = 0; i < position && i < field.size(); ++i)
+        lines.take(field[i]);
+    return lines.line();
 }
 
 QString quoted(const QString &field)

@@ -13,6 +13,47 @@
 // LF or CR. A quote inside an unquoted field is taken as it stands.
 namespace Csv {
 
+// Counts lines as every text of the converter has them: a line ends in CR LF, LF or a lone
+// CR (an LF right after a CR is part of its line end).
+class LineCount
+{
+public:
+    explicit LineCount(qsizetype line = 1)
+        : m_line(line)
+    {}
+
+    // Takes the next character; true when it ends a line.
+    bool take(QChar character)
+    {
+        const bool ends = character == u'\r' || (character == u'\n' && !m_afterCr);
+        m_line += ends;
+        m_afterCr = character == u'\r';
+        return ends;
+    }
+    // Takes characters none of which is CR or LF.
+    void takeText() { m_afterCr = false; }
+    // The line that the next character stands on, counting from 1.
+    qsizetype line() const { return m_line; }
+
+private:
+    qsizetype m_line;
+    bool m_afterCr = false;
+};
+
+// Where the first line end from `from` on stands in `text`, and how long it is (CR LF: 2);
+// none (at -1) while it has not come. A CR last in text that may go on (`complete` false) is
+// not known yet to be a line end of its own.
+struct LineEnd
+{
+    qsizetype at = -1;
+    qsizetype length = 0;
+};
+LineEnd lineEndIn(QStringView text, qsizetype from, bool complete);
+
+// Where a character stands in the fields of a record, as the parser and FirstRecord follow
+// it: a quote opens a quoted field only where a field begins.
+enum class Quoting { FieldStart, Unquoted, Quoted, QuoteInQuoted };
+
 // The longest record that is read, in characters: a file with a quote that never closes
 // would otherwise be read into memory whole.
 inline constexpr qsizetype maxRecordLength = 1000000;
@@ -40,19 +81,17 @@ public:
     bool take(Record &record);
 
 private:
-    enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
     void step(QChar character);
     void endField();
     void endRecord();
     void endLine(QChar lineEnd); // the field and the record, at CR or LF
 
     QChar m_separator;
-    State m_state = State::FieldStart;
-    qsizetype m_line;
+    Quoting m_state = Quoting::FieldStart;
+    LineCount m_lines;
     qsizetype m_fieldLine;
     qsizetype m_quoteLine = 0;
     qsizetype m_recordLength = 0;
-    bool m_afterCr = false;      // the last character was CR: an LF after it ends no line
     bool m_skipLineFeed = false; // a record just ended at CR
     QString m_field;
     Record m_record;
@@ -60,8 +99,7 @@ private:
 };
 
 // The first record of a file, looked at before its separator is known, a piece of text at
-// a time. As the parser has it, a quote opens a quoted field only where a field begins: at
-// the start of the record or after one of ";", tab and ",".
+// a time, with the parser's quoting: each of ";", tab and "," is taken for a separator.
 class FirstRecord
 {
 public:
@@ -72,19 +110,14 @@ public:
     // order), or a null QChar when none does.
     QChar separator() const;
     // The text so far ends inside a quoted field.
-    bool inQuotes() const { return m_state == State::Quoted; }
+    bool inQuotes() const { return m_state == Quoting::Quoted; }
 
 private:
-    enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
-    State m_state = State::FieldStart;
+    Quoting m_state = Quoting::FieldStart;
     int m_counts[3] = {};
     qsizetype m_length = 0;
     qsizetype m_end = -1;
 };
-
-// The separator of a file from its first record: the one of ";", tab and "," that stands
-// most often outside quotes (on a tie in that order), or a null QChar when none does.
-QChar detectSeparator(QStringView firstRecord);
 
 // The file line of the character at `position` of a field that begins on `fieldLine`.
 qsizetype lineOf(QStringView field, qsizetype position, qsizetype fieldLine);

@@ -1,6 +1,7 @@
-// Where the pairs go: a dictionary, a CSV or TSV file, or KVTML. Each is written through
-// the dictionary writer, which replaces the old file only with a complete new one.
-#include "convert/pairs.h"
+// The Memorka dictionary (.vcb): its reader and its writer. A dictionary is written through
+// the dictionary writer of the programs, which replaces the old file only with a complete
+// new one.
+#include "convert/vcb.h"
 
 #include "common/apperror.h"
 #include "common/codepage.h"
@@ -9,28 +10,96 @@
 #include "common/saverules.h"
 #include "common/texts.h"
 #include "convert/convertertexts.h"
-#include "convert/csv.h"
-#include "convert/kvtml.h"
+#include "convert/textinput.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <cerrno>
-#include <exception>
 
-namespace Convert {
+namespace Vcb {
+
+using namespace Convert;
 
 namespace {
 
 constexpr qsizetype spoolChunk = 64 * 1024;
 
-char32_t codePointAt(QStringView text, qsizetype position)
+// A dictionary read by two readers at once, one in each block, so that the pairs come in
+// step without either block in memory. A compressed one is unpacked as it is read, by each
+// reader for itself.
+class DictionarySource : public PairSource
 {
-    return CodePage::characterLength(text, position) == 2
-               ? QChar::surrogateToUcs4(text[position], text[position + 1])
-               : char32_t(text[position].unicode());
-}
+public:
+    explicit DictionarySource(const QString &path)
+        : m_firstDevice(openInput(path))
+        , m_secondDevice(openInput(path))
+        , m_firstReader(bytesOf(*m_firstDevice))
+        , m_secondReader(bytesOf(*m_secondDevice))
+    {
+        // A gzip file may hold nothing.
+        if (m_firstReader.atEnd())
+            throw AppError(ConvertTexts::emptyFile());
+        m_first = m_firstReader.readLine();
+        m_secondReader.readLine();
+        QString word;
+        while (nextWord(m_secondReader, word)) {
+        }
+        m_second = m_secondReader.atEnd() ? QString() : m_secondReader.readLine();
+    }
+
+    QString language(bool second) const override { return second ? m_second : m_first; }
+
+    bool next(QString &first, QString &second) override
+    {
+        const bool hasFirst = nextWord(m_firstReader, first);
+        const bool hasSecond = nextWord(m_secondReader, second);
+        if (hasFirst && hasSecond) {
+            ++m_pairs;
+            return true;
+        }
+        if (hasFirst != hasSecond) {
+            qsizetype firstCount = m_pairs + hasFirst, secondCount = m_pairs + hasSecond;
+            QString word;
+            while (nextWord(m_firstReader, word))
+                ++firstCount;
+            while (nextWord(m_secondReader, word))
+                ++secondCount;
+            throw AppError(ConvertTexts::unequalLists(firstCount, secondCount));
+        }
+        // Nothing after the second block is read, but a gzip file is checked to its end:
+        // one cut short or with bytes after its data is refused.
+        readToEnd(*m_secondDevice);
+        return false;
+    }
+
+    QString place(bool second, qsizetype) const override
+    {
+        return Texts::onWordListLine(m_pairs, second);
+    }
+
+private:
+    static DictionaryReader::ByteSource bytesOf(QIODevice &device)
+    {
+        return [&device](char *data, qint64 size) { return readSome(device, data, size); };
+    }
+
+    // As the programs read a block: up to "---" or the end of the file.
+    static bool nextWord(DictionaryReader &reader, QString &word)
+    {
+        if (reader.atEnd())
+            return false;
+        word = reader.readLine();
+        return word != terminatorLine;
+    }
+
+    std::unique_ptr<QIODevice> m_firstDevice;
+    std::unique_ptr<QIODevice> m_secondDevice;
+    DictionaryReader m_firstReader;
+    DictionaryReader m_secondReader;
+    QString m_first, m_second;
+    qsizetype m_pairs = 0;
+};
 
 // A dictionary: the first block is written as the pairs come, the second waits in a
 // temporary file, already encoded and checked, until the first block is complete.
@@ -132,161 +201,16 @@ private:
     QString m_secondLanguage;
 };
 
-// UTF-8 with a byte-order mark, by which spreadsheets know it; a header row with the
-// languages, then a row a pair, each ended by CR LF.
-class CsvSink : public PairSink
-{
-public:
-    CsvSink(const QString &path, QChar separator)
-        : m_writer(path)
-        , m_separator(separator)
-    {}
-
-    // Half of a surrogate pair has no UTF-8: it would be written as "?".
-    std::optional<qsizetype> offenceAt(QStringView text, bool) const override
-    {
-        if (text.isValidUtf16())
-            return std::nullopt;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                ++i;
-            else if (text[i].isSurrogate())
-                return i;
-        }
-        return std::nullopt;
-    }
-
-    QString offence(QStringView text, bool isWord, const QString &place) const override
-    {
-        const std::optional<qsizetype> position = offenceAt(text, isWord);
-        return position
-                   ? ConvertTexts::notForUtf8(Texts::codePoint(text[*position].unicode()), place)
-                   : QString();
-    }
-
-    void begin(const QString &firstLanguage, const QString &secondLanguage) override
-    {
-        m_writer.writeRaw("\xef\xbb\xbf");
-        add(firstLanguage, secondLanguage);
-    }
-
-    void add(const QString &first, const QString &second) override
-    {
-        m_writer.writeRaw((Csv::quoted(first) + m_separator + Csv::quoted(second)).toUtf8());
-        m_writer.writeRaw("\r\n");
-    }
-
-    void commit() override { m_writer.close(); }
-
-private:
-    DictionaryWriter m_writer;
-    QChar m_separator;
-};
-
-// Hands what the XML writer writes to the dictionary writer. A failure is kept for the
-// caller, so that no exception passes through Qt's code.
-class WriterDevice : public QIODevice
-{
-public:
-    explicit WriterDevice(DictionaryWriter &writer)
-        : m_writer(writer)
-    {
-        open(QIODevice::WriteOnly);
-    }
-
-    void rethrow()
-    {
-        if (m_failure)
-            std::rethrow_exception(std::exchange(m_failure, nullptr));
-    }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 size) override
-    {
-        if (m_failure)
-            return -1;
-        try {
-            m_writer.writeRaw(QByteArrayView(data, size));
-        } catch (...) {
-            m_failure = std::current_exception();
-            return -1;
-        }
-        return size;
-    }
-
-private:
-    DictionaryWriter &m_writer;
-    std::exception_ptr m_failure;
-};
-
-class KvtmlSink : public PairSink
-{
-public:
-    explicit KvtmlSink(const QString &path)
-        : m_writer(path)
-        , m_device(m_writer)
-        , m_xml(&m_device)
-        , m_title(QFileInfo(path).completeBaseName())
-    {}
-
-    std::optional<qsizetype> offenceAt(QStringView text, bool) const override
-    {
-        const qsizetype position = Kvtml::indexOfNonXml(text);
-        return position < 0 ? std::nullopt : std::optional<qsizetype>(position);
-    }
-
-    QString offence(QStringView text, bool isWord, const QString &place) const override
-    {
-        const std::optional<qsizetype> position = offenceAt(text, isWord);
-        return position
-                   ? ConvertTexts::notForXml(Texts::codePoint(codePointAt(text, *position)), place)
-                   : QString();
-    }
-
-    void begin(const QString &firstLanguage, const QString &secondLanguage) override
-    {
-        m_xml.begin(m_title, firstLanguage, secondLanguage);
-        m_device.rethrow();
-    }
-
-    void add(const QString &first, const QString &second) override
-    {
-        m_xml.add(first, second);
-        m_device.rethrow();
-    }
-
-    void commit() override
-    {
-        m_xml.end();
-        m_device.rethrow();
-        m_writer.close();
-    }
-
-private:
-    DictionaryWriter m_writer;
-    WriterDevice m_device;
-    Kvtml::Writer m_xml;
-    QString m_title;
-};
-
 } // namespace
 
-std::unique_ptr<PairSink> openSink(const QString &path, Format format)
+std::unique_ptr<PairSource> openReader(const QString &path, const Options &, qsizetype)
 {
-    switch (format) {
-    case Format::Vcb:
-        return std::make_unique<DictionarySink>(path);
-    case Format::Csv:
-        return std::make_unique<CsvSink>(path, u';');
-    case Format::Tsv:
-        return std::make_unique<CsvSink>(path, u'\t');
-    case Format::Kvtml:
-        return std::make_unique<KvtmlSink>(path);
-    case Format::Anki:
-        break;
-    }
-    return nullptr;
+    return std::make_unique<DictionarySource>(path);
 }
 
-} // namespace Convert
+std::unique_ptr<PairSink> openWriter(const QString &path)
+{
+    return std::make_unique<DictionarySink>(path);
+}
+
+} // namespace Vcb

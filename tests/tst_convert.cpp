@@ -4,7 +4,7 @@
 #include "common/codepage.h"
 #include "common/filesystem.h"
 #include "convert/anki.h"
-#include "convert/csv.h"
+#include "convert/csvparser.h"
 #include "convert/options.h"
 #include "convert/textinput.h"
 #include "tests/convertsupport.h"
@@ -349,7 +349,9 @@ void ConvertTest::separatorDetection()
 {
     QFETCH(QString, firstRecord);
     QFETCH(QString, separator);
-    const QChar found = Csv::detectSeparator(firstRecord);
+    Csv::FirstRecord record;
+    record.feed(firstRecord);
+    const QChar found = record.separator();
     QCOMPARE(found.isNull() ? QString() : QString(found), separator);
 }
 
