@@ -5,9 +5,8 @@
 #include <QString>
 
 // The CSV and TSV files of spreadsheets (their syntax: csvparser.h). Read, the separator is
-// the one of ";", tab and "," that stands most often in the first line that is not blank,
-// unless an option names it (tab in TSV); written, UTF-8 with a byte-order mark, ";" (tab in
-// TSV) and CR LF.
+// found from the first line that is not blank (Csv::FirstRecord) unless an option names it,
+// and is tab in TSV; written, ";" or tab.
 namespace Csv {
 
 std::unique_ptr<Convert::PairSource>

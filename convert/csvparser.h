@@ -9,12 +9,13 @@
 #include <deque>
 
 // Comma-separated values as RFC 4180 has them, with the separator of the file: fields in
-// double quotes may hold separators, line breaks and "" for a quote. A line ends in CR LF,
-// LF or CR. A quote inside an unquoted field is taken as it stands.
+// double quotes may hold separators, line breaks and "" for a quote. A quote inside an
+// unquoted field is taken as it stands. A line ends in CR LF, LF or a lone CR, in this and in
+// every text the converter reads.
 namespace Csv {
 
-// Counts lines as every text of the converter has them: a line ends in CR LF, LF or a lone
-// CR (an LF right after a CR is part of its line end).
+// Counts the lines of a text a character at a time (an LF right after a CR is part of its
+// line end).
 class LineCount
 {
 public:
