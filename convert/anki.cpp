@@ -1,5 +1,7 @@
 #include "convert/anki.h"
 
+#include "convert/csv.h"
+
 #include <QHash>
 
 namespace Anki {
@@ -200,6 +202,12 @@ QString plainText(const QString &field, bool html)
     if (html)
         return decodeEntities(collapsedSpaces(withoutTags(text)));
     return removed ? text.trimmed() : text;
+}
+
+std::unique_ptr<Convert::PairSource> openReader(const QString &path,
+                                                const Convert::Options &options, qsizetype)
+{
+    return Csv::openReader(path, options, Csv::Dialect::Anki);
 }
 
 } // namespace Anki

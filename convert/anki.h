@@ -1,5 +1,7 @@
 #pragma once
 
+#include "convert/pairs.h"
+
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -34,5 +36,10 @@ QString plainText(const QString &field, bool html);
 // "&amp;", "&#x10D;", "&#269;" and the named entities that Anki and HTML editors write;
 // anything else that looks like an entity stays as it is.
 QString decodeEntities(QStringView text);
+
+// memorka-convert's reader of the export (there is no writer): that of CSV (csv.h), with the
+// headers and the HTML read as above.
+std::unique_ptr<Convert::PairSource>
+openReader(const QString &path, const Convert::Options &options, qsizetype longestText);
 
 } // namespace Anki

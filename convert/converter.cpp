@@ -1,8 +1,9 @@
 #include "convert/converter.h"
 
 #include "common/apperror.h"
+#include "common/texts.h"
 #include "convert/convertertexts.h"
-#include "convert/pairs.h"
+#include "convert/formats.h"
 
 #include <QFileInfo>
 
@@ -56,7 +57,7 @@ private:
         if (!position)
             return {};
         const QString place =
-            isWord ? m_source->place(second, *position) : m_source->languagePlace(second);
+            isWord ? m_source->place(second, *position) : Texts::inLanguageName(second);
         return m_sink->offence(text, isWord, place);
     }
 
@@ -76,14 +77,15 @@ int Conversion::run(QTextStream &out)
 {
     const QString &input = m_options.input;
     const QString &output = m_options.output;
-    const std::optional<Format> from = m_options.from ? m_options.from : formatOfFile(input);
-    const std::optional<Format> to = m_options.to ? m_options.to : formatOfFile(output);
+    const Format *from = m_options.from ? m_options.from : formatOfFile(input);
+    const Format *to = m_options.to ? m_options.to : formatOfFile(output);
     if (!from || !to) {
-        report(from ? output : input, ConvertTexts::unknownExtension(from ? output : input));
+        const QString &file = from ? output : input;
+        report(file, ConvertTexts::unknownExtension(file, extensionNames()));
         return UsageError;
     }
-    if (*to == Format::Anki) {
-        report(output, ConvertTexts::cannotWriteFormat(QStringLiteral("txt")));
+    if (!to->openWriter) {
+        report(output, ConvertTexts::cannotWriteFormat(to->names.first(), outputNames()));
         return UsageError;
     }
     // Only read compressed: a name that says gzip would hold plain text.
@@ -96,9 +98,9 @@ int Conversion::run(QTextStream &out)
             throw Failure{OutputError, output, ConvertTexts::outputExists(output)};
         // The output first: on Windows it checks that the old file could be written, which it
         // could not while the input held it open, should both be one file.
-        m_sink = guarded(OutputError, output, [&] { return openSink(output, *to); });
+        m_sink = guarded(OutputError, output, [&] { return to->openWriter(output); });
         m_source = guarded(InputError, input, [&] {
-            return openSource(input, *from, m_options, m_sink->longestText());
+            return from->openReader(input, m_options, m_sink->longestText());
         });
 
         bool languagesRefused = false;
@@ -162,12 +164,13 @@ int run(const QStringList &arguments, QTextStream &out, QTextStream &errors)
 {
     const ParsedArguments parsed = parseArguments(arguments);
     if (!parsed.error.isEmpty()) {
-        errors << "memorka-convert: " << parsed.error << ".\n" << ConvertTexts::usage() << '\n';
+        errors << "memorka-convert: " << parsed.error << ".\n"
+               << ConvertTexts::usage(formatNames(), outputNames()) << '\n';
         errors.flush();
         return UsageError;
     }
     if (parsed.options.help) {
-        out << ConvertTexts::usage() << '\n';
+        out << ConvertTexts::usage(formatNames(), outputNames()) << '\n';
         out.flush();
         return Converted;
     }

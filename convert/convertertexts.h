@@ -1,34 +1,44 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The converter's own messages, in the words of the programs' texts (common/texts.h). They
 // leave out the full stop, as those do.
 namespace ConvertTexts {
 
-inline QString usage()
+// "a, b nebo c": the items, the last after `last` ("a", "nebo").
+inline QString listed(QStringList items, const QString &last)
+{
+    const QString end = items.size() > 1 ? items.takeLast() : QString();
+    return end.isEmpty() ? items.join(u", ") : items.join(u", ") + u' ' + last + u' ' + end;
+}
+
+// The formats are those of the table (formats.h): of the inputs, and of the outputs.
+inline QString usage(const QStringList &formats, const QStringList &outputs)
 {
     return QStringLiteral(
-        "Použití: memorka-convert [volby] VSTUP VÝSTUP\n"
-        "Převádí slovník .vcb z tabulky (CSV, TSV), z textového exportu Anki (.txt)\n"
-        "a ze souboru KVTML 2 (.kvtml, i komprimovaného gzipem) a zpět do CSV a KVTML.\n"
-        "\n"
-        "Volby:\n"
-        "  --from FORMÁT       formát vstupu místo podle přípony\n"
-        "                      (vcb, csv, tsv, txt, kvtml)\n"
-        "  --to FORMÁT         formát výstupu místo podle přípony (vcb, csv, kvtml)\n"
-        "  --separator ZNAK    oddělovač sloupců: ; , tab nebo jiný znak\n"
-        "                      (jinak se pozná)\n"
-        "  --columns A,B       které dva sloupce (1, 2, … nebo A, B, …)\n"
-        "                      nebo jazyky KVTML\n"
-        "  --header            první řádek nese názvy sloupců: pojmenuje jazyky\n"
-        "  --skip              vynechá dvojice, které výstup nemůže uložit,\n"
-        "                      a řekne kolik\n"
-        "  --force             přepíše existující výstupní soubor\n"
-        "  -h, --help          vypíše tuto nápovědu\n"
-        "\n"
-        "Návratové kódy: 0 převedeno, 1 slova, která výstup nemůže uložit\n"
-        "(nic nezapsáno), 2 chybné volby, 3 vstup nelze přečíst, 4 výstup nelze zapsat.");
+               "Použití: memorka-convert [volby] VSTUP VÝSTUP\n"
+               "Převádí slovník .vcb z tabulky (CSV, TSV), z textového exportu Anki (.txt)\n"
+               "a ze souboru KVTML 2 (.kvtml, i komprimovaného gzipem) a zpět do CSV a KVTML.\n"
+               "\n"
+               "Volby:\n"
+               "  --from FORMÁT       formát vstupu místo podle přípony\n"
+               "                      (%1)\n"
+               "  --to FORMÁT         formát výstupu místo podle přípony (%2)\n"
+               "  --separator ZNAK    oddělovač sloupců: ; , tab nebo jiný znak\n"
+               "                      (jinak se pozná)\n"
+               "  --columns A,B       které dva sloupce (1, 2, … nebo A, B, …)\n"
+               "                      nebo jazyky KVTML\n"
+               "  --header            první řádek nese názvy sloupců: pojmenuje jazyky\n"
+               "  --skip              vynechá dvojice, které výstup nemůže uložit,\n"
+               "                      a řekne kolik\n"
+               "  --force             přepíše existující výstupní soubor\n"
+               "  -h, --help          vypíše tuto nápovědu\n"
+               "\n"
+               "Návratové kódy: 0 převedeno, 1 slova, která výstup nemůže uložit\n"
+               "(nic nezapsáno), 2 chybné volby, 3 vstup nelze přečíst, 4 výstup nelze zapsat.")
+        .arg(formats.join(u", "), outputs.join(u", "));
 }
 
 inline QString unknownOption(const QString &option)
@@ -46,21 +56,23 @@ inline QString wrongFileCount()
     return QStringLiteral("Zadejte právě dva soubory: VSTUP a VÝSTUP");
 }
 
-inline QString unknownFormat(const QString &name)
+inline QString unknownFormat(const QString &name, const QStringList &formats)
 {
-    return QStringLiteral("Neznámý formát „%1“: známé jsou vcb, csv, tsv, txt a kvtml").arg(name);
+    return QStringLiteral("Neznámý formát „%1“: známé jsou %2")
+        .arg(name, listed(formats, QStringLiteral("a")));
 }
 
-inline QString unknownExtension(const QString &file)
+inline QString unknownExtension(const QString &file, const QStringList &extensions)
 {
-    return QStringLiteral("Formát souboru %1 nelze poznat podle přípony: použijte .vcb, .csv, "
-                          ".tsv, .txt nebo .kvtml, nebo volbu --from či --to")
-        .arg(file);
+    return QStringLiteral("Formát souboru %1 nelze poznat podle přípony: použijte %2, nebo "
+                          "volbu --from či --to")
+        .arg(file, listed(extensions, QStringLiteral("nebo")));
 }
 
-inline QString cannotWriteFormat(const QString &name)
+inline QString cannotWriteFormat(const QString &name, const QStringList &outputs)
 {
-    return QStringLiteral("Do formátu %1 převádět nelze: výstup je vcb, csv nebo kvtml").arg(name);
+    return QStringLiteral("Do formátu %1 převádět nelze: výstup je %2")
+        .arg(name, listed(outputs, QStringLiteral("nebo")));
 }
 
 inline QString cannotWriteCompressed()

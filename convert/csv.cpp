@@ -1,232 +1,312 @@
+// CSV and TSV: the reader, which reads Anki's text export too, and the writer.
 #include "convert/csv.h"
 
 #include "common/apperror.h"
+#include "common/dictionaryfile.h"
+#include "common/texts.h"
+#include "convert/anki.h"
 #include "convert/convertertexts.h"
+#include "convert/csvparser.h"
+#include "convert/options.h"
+#include "convert/textinput.h"
 
 namespace Csv {
 
-Parser::Parser(QChar separator, qsizetype firstLine)
-    : m_separator(separator)
-    , m_line(firstLine)
-    , m_fieldLine(firstLine)
-{}
-
-void Parser::endField()
-{
-    m_record.fields.append(std::move(m_field));
-    m_record.lines.append(m_fieldLine);
-    m_field.clear();
-    m_state = State::FieldStart;
-}
-
-void Parser::endRecord()
-{
-    const qsizetype fields = m_record.fields.size();
-    m_ready.push_back(std::move(m_record));
-    // Records of a file are as wide as each other: room for the next at once.
-    m_record = Record();
-    m_record.fields.reserve(fields);
-    m_record.lines.reserve(fields);
-    m_recordLength = 0;
-}
-
-void Parser::feed(QStringView text)
-{
-    const QChar *next = text.begin();
-    const QChar *const end = text.end();
-    while (next < end) {
-        // Most characters stand in a run of a field's own, taken at once: no line end, no
-        // separator (outside quotes) and no quote (inside them).
-        if (m_state == State::Unquoted || m_state == State::Quoted) {
-            const QChar stop = m_state == State::Unquoted ? m_separator : QChar(u'"');
-            const QChar *run = next;
-            while (run < end && *run != stop && *run != u'\r' && *run != u'\n')
-                ++run;
-            if (run > next) {
-                m_recordLength += run - next;
-                if (m_recordLength > maxRecordLength)
-                    throw AppError(
-                        ConvertTexts::lineTooLongToRead(m_record.lines.value(0, m_fieldLine)));
-                m_field.append(next, run - next);
-                m_afterCr = false;
-                m_skipLineFeed = false;
-                next = run;
-                continue;
-            }
-        }
-        step(*next++);
-    }
-}
-
-void Parser::endLine(QChar lineEnd)
-{
-    endField();
-    endRecord();
-    // A LF right after is the same line end.
-    m_skipLineFeed = lineEnd == u'\r';
-}
-
-void Parser::step(QChar character)
-{
-    const qsizetype line = m_line;
-    // Lines are counted for every character, inside quotes too: CR LF, LF and CR.
-    if (character == u'\n') {
-        if (!m_afterCr)
-            ++m_line;
-    } else if (character == u'\r') {
-        ++m_line;
-    }
-    m_afterCr = character == u'\r';
-    if (m_skipLineFeed) {
-        m_skipLineFeed = false;
-        if (character == u'\n')
-            return;
-    }
-    if (++m_recordLength > maxRecordLength)
-        throw AppError(ConvertTexts::lineTooLongToRead(m_record.lines.value(0, m_fieldLine)));
-    const bool lineEnd = character == u'\r' || character == u'\n';
-    switch (m_state) {
-    case State::FieldStart:
-        m_fieldLine = line;
-        if (character == u'"') {
-            m_state = State::Quoted;
-            m_quoteLine = line;
-            break;
-        }
-        m_state = State::Unquoted;
-        [[fallthrough]];
-    case State::Unquoted:
-        if (character == m_separator) {
-            endField();
-        } else if (lineEnd) {
-            endLine(character);
-        } else {
-            m_field += character;
-        }
-        break;
-    case State::Quoted:
-        if (character == u'"')
-            m_state = State::QuoteInQuoted;
-        else
-            m_field += character;
-        break;
-    case State::QuoteInQuoted:
-        if (character == u'"') {
-            m_field += character;
-            m_state = State::Quoted;
-        } else if (character == m_separator) {
-            endField();
-        } else if (lineEnd) {
-            endLine(character);
-        } else {
-            throw AppError(ConvertTexts::textAfterQuote(line, character));
-        }
-        break;
-    }
-}
-
-void Parser::finish()
-{
-    if (m_state == State::Quoted)
-        throw AppError(ConvertTexts::unclosedQuote(m_quoteLine));
-    // A last line without its line end; a file that ends in one has no record after it.
-    if (m_state != State::FieldStart || !m_record.fields.isEmpty()) {
-        endField();
-        endRecord();
-    }
-}
-
-bool Parser::take(Record &record)
-{
-    if (m_ready.empty())
-        return false;
-    record = std::move(m_ready.front());
-    m_ready.pop_front();
-    return true;
-}
+using namespace Convert;
 
 namespace {
-constexpr char16_t separatorCandidates[] = {u';', u'\t', u','};
 
-int candidateIndex(QChar character)
+// The start of a text file, read ahead of the parser: the text not yet taken, and the line
+// it begins on. Nothing is looked for further than a record may be long, so that no file is
+// read whole.
+struct Ahead
 {
-    for (int i = 0; i < 3; ++i)
-        if (character == separatorCandidates[i])
-            return i;
-    return -1;
+    explicit Ahead(TextInput &input)
+        : input(input)
+    {}
+
+    TextInput &input;
+    QString text;
+    bool ended = false; // all of the file is read
+    LineCount lines;
+
+    void readMore()
+    {
+        QString piece;
+        if (!ended && input.read(piece))
+            text += piece;
+        else
+            ended = true;
+    }
+};
+
+// Anki's headers, one a line at the top.
+Anki::Headers readAnkiHeaders(Ahead &ahead)
+{
+    Anki::Headers headers;
+    for (;;) {
+        while (ahead.text.isEmpty() && !ahead.ended)
+            ahead.readMore();
+        if (!ahead.text.startsWith(u'#'))
+            break;
+        LineEnd end = lineEndIn(ahead.text, 0, ahead.ended);
+        while (end.at < 0 && !ahead.ended && ahead.text.size() <= maxRecordLength) {
+            // A CR last may be the start of CR LF.
+            const qsizetype searched = qMax(ahead.text.size() - 1, qsizetype(0));
+            ahead.readMore();
+            end = lineEndIn(ahead.text, searched, ahead.ended);
+        }
+        if (end.at < 0 && !ahead.ended)
+            break;
+        const qsizetype length = end.at < 0 ? ahead.text.size() : end.at;
+        if (!Anki::readHeader(QStringView(ahead.text).left(length), headers))
+            break;
+        for (qsizetype i = length; i < length + end.length; ++i)
+            ahead.lines.take(ahead.text[i]);
+        ahead.text.remove(0, length + end.length);
+    }
+    return headers;
 }
+
+// The blank lines before the first record are counted, not kept.
+void skipBlankLines(Ahead &ahead)
+{
+    for (;;) {
+        qsizetype blank = 0;
+        while (blank < ahead.text.size() &&
+               (ahead.text[blank] == u'\r' || ahead.text[blank] == u'\n'))
+            ahead.lines.take(ahead.text[blank++]);
+        ahead.text.remove(0, blank);
+        if (!ahead.text.isEmpty() || ahead.ended)
+            return;
+        ahead.readMore();
+    }
+}
+
+// The separator, found from the first record when no option or header names it.
+QChar separatorOf(Ahead &ahead)
+{
+    FirstRecord first;
+    qsizetype end = first.feed(ahead.text);
+    while (end < 0 && !ahead.ended && ahead.text.size() <= maxRecordLength) {
+        const qsizetype from = ahead.text.size();
+        ahead.readMore();
+        end = first.feed(QStringView(ahead.text).mid(from));
+    }
+    QChar separator = first.separator();
+    // A quote that never closes is the fault, which the parser reports with its line.
+    if (separator.isNull() && end < 0 && first.inQuotes())
+        separator = u';';
+    if (separator.isNull())
+        throw AppError(ConvertTexts::noSeparator());
+    return separator;
+}
+
+// CSV, TSV and Anki's text export: what precedes the first record (Anki's headers, blank
+// lines), the separator, the columns, then a record a pair.
+class TextSource : public PairSource
+{
+public:
+    TextSource(const QString &path, Dialect dialect, const Options &options)
+        : m_input(path)
+        , m_anki(dialect == Dialect::Anki)
+    {
+        Ahead ahead(m_input);
+        const Anki::Headers headers = m_anki ? readAnkiHeaders(ahead) : Anki::Headers();
+        skipBlankLines(ahead);
+        if (ahead.text.isEmpty())
+            throw AppError(ConvertTexts::emptyFile());
+        QChar separator = options.separator;
+        if (separator.isNull())
+            separator = headers.separator;
+        if (separator.isNull() && dialect == Dialect::Tsv)
+            separator = u'\t';
+        m_parser.emplace(separator.isNull() ? separatorOf(ahead) : separator, ahead.lines.line());
+        m_pending = std::move(ahead.text);
+        m_inputEnded = ahead.ended;
+        m_html = headers.html;
+        nameLanguages(options, headers);
+    }
+
+    QString language(bool second) const override { return m_languages[second ? 1 : 0]; }
+
+    bool next(QString &first, QString &second) override
+    {
+        if (!nextRecord())
+            return false;
+        first = field(0);
+        second = field(1);
+        return true;
+    }
+
+    QString place(bool second, qsizetype position) const override
+    {
+        const int side = second ? 1 : 0;
+        const qsizetype column = m_columns[side];
+        const qsizetype fieldLine = m_record.lines.at(column);
+        // Anki's HTML is not the text the position counts in: the field's first line.
+        const qsizetype line =
+            m_anki ? fieldLine : lineOf(m_record.fields.at(column), position, fieldLine);
+        return ConvertTexts::onFileLine(line, int(column) + 1);
+    }
+
+private:
+    // The columns of the words and the languages' names: from the options, from Anki's
+    // headers, or from the first record with --header.
+    void nameLanguages(const Options &options, const Anki::Headers &headers)
+    {
+        if (options.firstColumn >= 0) {
+            m_columns[0] = options.firstColumn;
+            m_columns[1] = options.secondColumn;
+        } else if (m_anki) {
+            const QList<int> columns = Anki::wordColumns(headers);
+            m_columns[0] = columns.at(0);
+            m_columns[1] = columns.at(1);
+        }
+        for (int side = 0; side < 2; ++side)
+            m_languages[side] = headers.columnNames.value(m_columns[side],
+                                                          ConvertTexts::defaultLanguage(side == 1));
+        if (options.header) {
+            if (!nextRecord())
+                throw AppError(ConvertTexts::emptyFile());
+            for (int side = 0; side < 2; ++side)
+                m_languages[side] = field(side);
+        }
+    }
+
+    bool nextRecord()
+    {
+        for (;;) {
+            if (m_parser->take(m_record)) {
+                if (m_record.isBlank())
+                    continue;
+                const int needed = qMax(m_columns[0], m_columns[1]);
+                if (m_record.fields.size() <= needed)
+                    throw AppError(ConvertTexts::missingColumn(m_record.line(), needed + 1,
+                                                               m_record.fields.size()));
+                return true;
+            }
+            if (m_ended)
+                return false;
+            // What the constructor read goes in as pieces of the size read, so that the
+            // records waiting at a time stay few.
+            if (m_pendingAt < m_pending.size()) {
+                const qsizetype count = qMin(pendingPiece, m_pending.size() - m_pendingAt);
+                m_parser->feed(QStringView(m_pending).mid(m_pendingAt, count));
+                m_pendingAt += count;
+                if (m_pendingAt == m_pending.size()) {
+                    m_pending.clear();
+                    m_pendingAt = 0;
+                }
+                continue;
+            }
+            QString piece;
+            if (!m_inputEnded && m_input.read(piece)) {
+                m_parser->feed(piece);
+            } else {
+                m_parser->finish();
+                m_ended = true;
+            }
+        }
+    }
+
+    QString field(int side) const
+    {
+        const QString &text = m_record.fields.at(m_columns[side]);
+        return m_anki ? Anki::plainText(text, m_html) : text;
+    }
+
+    TextInput m_input;
+    bool m_anki;
+    static constexpr qsizetype pendingPiece = 64 * 1024;
+
+    bool m_html = true;
+    bool m_inputEnded = false; // nothing more to read
+    bool m_ended = false;      // the parser has had all of the text
+    QString m_pending;
+    qsizetype m_pendingAt = 0;
+    int m_columns[2] = {0, 1};
+    QString m_languages[2];
+    std::optional<Parser> m_parser;
+    Record m_record;
+};
+
+// UTF-8 with a byte-order mark, by which spreadsheets know it; a header row with the
+// languages, then a row a pair, each ended by CR LF.
+class CsvSink : public PairSink
+{
+public:
+    CsvSink(const QString &path, QChar separator)
+        : m_writer(path)
+        , m_separator(separator)
+    {}
+
+    // Half of a surrogate pair has no UTF-8: it would be written as "?".
+    std::optional<qsizetype> offenceAt(QStringView text, bool) const override
+    {
+        if (text.isValidUtf16())
+            return std::nullopt;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+            else if (text[i].isSurrogate())
+                return i;
+        }
+        return std::nullopt;
+    }
+
+    QString offence(QStringView text, bool isWord, const QString &place) const override
+    {
+        const std::optional<qsizetype> position = offenceAt(text, isWord);
+        return position
+                   ? ConvertTexts::notForUtf8(Texts::codePoint(text[*position].unicode()), place)
+                   : QString();
+    }
+
+    void begin(const QString &firstLanguage, const QString &secondLanguage) override
+    {
+        m_writer.writeRaw("\xef\xbb\xbf");
+        add(firstLanguage, secondLanguage);
+    }
+
+    void add(const QString &first, const QString &second) override
+    {
+        m_writer.writeRaw((Csv::quoted(first) + m_separator + Csv::quoted(second)).toUtf8());
+        m_writer.writeRaw("\r\n");
+    }
+
+    void commit() override { m_writer.close(); }
+
+private:
+    DictionaryWriter m_writer;
+    QChar m_separator;
+};
+
 } // namespace
 
-qsizetype FirstRecord::feed(QStringView text)
+std::unique_ptr<PairSource> openReader(const QString &path, const Options &options, Dialect dialect)
 {
-    if (m_end >= 0)
-        return m_end;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar character = text[i];
-        if (m_state == State::Quoted) {
-            if (character == u'"')
-                m_state = State::QuoteInQuoted;
-            continue;
-        }
-        if (character == u'\r' || character == u'\n') {
-            m_end = m_length + i;
-            return m_end;
-        }
-        if (const int candidate = candidateIndex(character); candidate >= 0) {
-            ++m_counts[candidate];
-            m_state = State::FieldStart;
-        } else if (character == u'"' &&
-                   (m_state == State::FieldStart || m_state == State::QuoteInQuoted)) {
-            m_state = State::Quoted; // "" in a quoted field stays in it
-        } else {
-            m_state = State::Unquoted;
-        }
-    }
-    m_length += text.size();
-    return -1;
+    return std::make_unique<TextSource>(path, dialect, options);
 }
 
-QChar FirstRecord::separator() const
+std::unique_ptr<PairSource> openReader(const QString &path, const Options &options, qsizetype)
 {
-    int best = 0;
-    for (int i = 1; i < 3; ++i)
-        if (m_counts[i] > m_counts[best])
-            best = i;
-    return m_counts[best] > 0 ? QChar(separatorCandidates[best]) : QChar();
+    return openReader(path, options, Dialect::Csv);
 }
 
-QChar detectSeparator(QStringView firstRecord)
+std::unique_ptr<PairSource> openTsvReader(const QString &path, const Options &options, qsizetype)
 {
-    FirstRecord record;
-    record.feed(firstRecord);
-    return record.separator();
+    return openReader(path, options, Dialect::Tsv);
 }
 
-qsizetype lineOf(QStringView field, qsizetype position, qsizetype fieldLine)
+std::unique_ptr<PairSink> openWriter(const QString &path)
 {
-    qsizetype line = fieldLine;
-    for (qsizetype i = 0; i < position && i < field.size(); ++i) {
-        if (field[i] == u'\r' || (field[i] == u'\n' && (i == 0 || field[i - 1] != u'\r')))
-            ++line;
-    }
-    return line;
+    return std::make_unique<CsvSink>(path, u';');
 }
 
-QString quoted(const QString &field)
+std::unique_ptr<PairSink> openTsvWriter(const QString &path)
 {
-    bool needsQuotes = false;
-    for (const QChar character : field) {
-        if (character == u'"' || character == u';' || character == u',' || character == u'\t' ||
-            character == u'\r' || character == u'\n') {
-            needsQuotes = true;
-            break;
-        }
-    }
-    if (!needsQuotes)
-        return field;
-    QString text = field;
-    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return u'"' + text + u'"';
+    return std::make_unique<CsvSink>(path, u'\t');
 }
 
 } // namespace Csv

@@ -1,15 +1,21 @@
 #include "convert/kvtml.h"
 
 #include "common/apperror.h"
+#include "common/codepage.h"
+#include "common/dictionaryfile.h"
+#include "common/texts.h"
 #include "convert/convertertexts.h"
+#include "convert/options.h"
 #include "convert/textinput.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace Kvtml {
 
@@ -643,6 +649,136 @@ qsizetype indexOfNonXml(QStringView text)
             return i;
     }
     return -1;
+}
+
+// The format's reader and writer for memorka-convert.
+namespace {
+
+using namespace Convert;
+
+char32_t codePointAt(QStringView text, qsizetype position)
+{
+    return CodePage::characterLength(text, position) == 2
+               ? QChar::surrogateToUcs4(text[position], text[position + 1])
+               : char32_t(text[position].unicode());
+}
+
+class KvtmlSource : public PairSource
+{
+public:
+    KvtmlSource(const QString &path, const Options &options, qsizetype longestText)
+        : m_device(openInput(path))
+        , m_reader(m_device.get(), qMax(options.firstColumn, 0),
+                   options.firstColumn >= 0 ? options.secondColumn : 1, longestText)
+    {}
+
+    QString language(bool second) const override { return m_reader.language(second); }
+    bool next(QString &first, QString &second) override { return m_reader.next(first, second); }
+    QString place(bool second, qsizetype) const override { return m_reader.place(second); }
+
+private:
+    std::unique_ptr<QIODevice> m_device;
+    Kvtml::Reader m_reader;
+};
+
+// Hands what the XML writer writes to the dictionary writer. A failure is kept for the
+// caller, so that no exception passes through Qt's code.
+class WriterDevice : public QIODevice
+{
+public:
+    explicit WriterDevice(DictionaryWriter &writer)
+        : m_writer(writer)
+    {
+        open(QIODevice::WriteOnly);
+    }
+
+    void rethrow()
+    {
+        if (m_failure)
+            std::rethrow_exception(std::exchange(m_failure, nullptr));
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (m_failure)
+            return -1;
+        try {
+            m_writer.writeRaw(QByteArrayView(data, size));
+        } catch (...) {
+            m_failure = std::current_exception();
+            return -1;
+        }
+        return size;
+    }
+
+private:
+    DictionaryWriter &m_writer;
+    std::exception_ptr m_failure;
+};
+
+class KvtmlSink : public PairSink
+{
+public:
+    explicit KvtmlSink(const QString &path)
+        : m_writer(path)
+        , m_device(m_writer)
+        , m_xml(&m_device)
+        , m_title(QFileInfo(path).completeBaseName())
+    {}
+
+    std::optional<qsizetype> offenceAt(QStringView text, bool) const override
+    {
+        const qsizetype position = Kvtml::indexOfNonXml(text);
+        return position < 0 ? std::nullopt : std::optional<qsizetype>(position);
+    }
+
+    QString offence(QStringView text, bool isWord, const QString &place) const override
+    {
+        const std::optional<qsizetype> position = offenceAt(text, isWord);
+        return position
+                   ? ConvertTexts::notForXml(Texts::codePoint(codePointAt(text, *position)), place)
+                   : QString();
+    }
+
+    void begin(const QString &firstLanguage, const QString &secondLanguage) override
+    {
+        m_xml.begin(m_title, firstLanguage, secondLanguage);
+        m_device.rethrow();
+    }
+
+    void add(const QString &first, const QString &second) override
+    {
+        m_xml.add(first, second);
+        m_device.rethrow();
+    }
+
+    void commit() override
+    {
+        m_xml.end();
+        m_device.rethrow();
+        m_writer.close();
+    }
+
+private:
+    DictionaryWriter m_writer;
+    WriterDevice m_device;
+    Kvtml::Writer m_xml;
+    QString m_title;
+};
+
+} // namespace
+
+std::unique_ptr<PairSource> openReader(const QString &path, const Options &options,
+                                       qsizetype longestText)
+{
+    return std::make_unique<KvtmlSource>(path, options, longestText);
+}
+
+std::unique_ptr<PairSink> openWriter(const QString &path)
+{
+    return std::make_unique<KvtmlSink>(path);
 }
 
 } // namespace Kvtml

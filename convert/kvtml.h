@@ -1,5 +1,7 @@
 #pragma once
 
+#include "convert/pairs.h"
+
 #include <QIODevice>
 #include <QList>
 #include <QString>
@@ -77,5 +79,10 @@ QString localeOfLanguage(const QString &name);
 // Where the first character stands that XML 1.0 cannot hold (controls below U+0020 but tab,
 // LF and CR, U+FFFE, U+FFFF and a surrogate without its pair), or -1.
 qsizetype indexOfNonXml(QStringView text);
+
+// memorka-convert's reader and writer of the format.
+std::unique_ptr<Convert::PairSource>
+openReader(const QString &path, const Convert::Options &options, qsizetype longestText);
+std::unique_ptr<Convert::PairSink> openWriter(const QString &path);
 
 } // namespace Kvtml

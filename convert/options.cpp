@@ -1,42 +1,9 @@
 #include "convert/options.h"
 
 #include "convert/convertertexts.h"
-
-#include <QFileInfo>
+#include "convert/formats.h"
 
 namespace Convert {
-
-std::optional<Format> formatNamed(const QString &name)
-{
-    const QString lower = name.toLower();
-    if (lower == u"vcb")
-        return Format::Vcb;
-    if (lower == u"csv")
-        return Format::Csv;
-    if (lower == u"tsv")
-        return Format::Tsv;
-    if (lower == u"txt" || lower == u"anki")
-        return Format::Anki;
-    if (lower == u"kvtml")
-        return Format::Kvtml;
-    return std::nullopt;
-}
-
-bool namesCompressedFile(const QString &path)
-{
-    return path.endsWith(u".gz", Qt::CaseInsensitive);
-}
-
-std::optional<Format> formatOfFile(const QString &path)
-{
-    QString name = QFileInfo(path).fileName().toLower();
-    if (namesCompressedFile(name))
-        name.chop(3);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0)
-        return std::nullopt;
-    return formatNamed(name.mid(dot + 1));
-}
 
 int columnNamed(const QString &name)
 {
@@ -81,9 +48,9 @@ bool takesValue(const QString &option)
 QString apply(Options &options, const QString &option, const QString &value)
 {
     if (option == u"--from" || option == u"--to") {
-        const std::optional<Format> format = formatNamed(value);
+        const Format *format = formatNamed(value);
         if (!format)
-            return ConvertTexts::unknownFormat(value);
+            return ConvertTexts::unknownFormat(value, formatNames());
         (option == u"--from" ? options.from : options.to) = format;
     } else if (option == u"--separator") {
         options.separator = separatorNamed(value);

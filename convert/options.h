@@ -4,27 +4,17 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 // What memorka-convert is asked to do, from its command line.
 namespace Convert {
 
-enum class Format { Vcb, Csv, Tsv, Anki, Kvtml };
-
-// The format a file's name stands for: .vcb, .csv, .tsv, .txt (an Anki text export) or
-// .kvtml, in any case, also with .gz after it (an input may be compressed).
-std::optional<Format> formatOfFile(const QString &path);
-// Whether the name is that of a gzip file (ends in .gz, in any case).
-bool namesCompressedFile(const QString &path);
-// The names --from and --to take: vcb, csv, tsv, txt (or anki), kvtml.
-std::optional<Format> formatNamed(const QString &name);
+struct Format;
 
 struct Options
 {
     QString input;
     QString output;
-    std::optional<Format> from;
-    std::optional<Format> to;
+    const Format *from = nullptr; // none: from the file's extension
+    const Format *to = nullptr;
     QChar separator;      // none: detected from the first line
     int firstColumn = -1; // counting from 0; -1: the format's default
     int secondColumn = -1;

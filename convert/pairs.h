@@ -1,7 +1,5 @@
 #pragma once
 
-#include "convert/options.h"
-
 #include <QString>
 #include <QStringView>
 
@@ -11,6 +9,8 @@
 // Where the pairs of a conversion come from and where they go, one pair at a time, so that
 // a file of any size takes little memory.
 namespace Convert {
+
+struct Options;
 
 class PairSource
 {
@@ -24,7 +24,6 @@ public:
     // Where the character at `position` of a side of the last pair stands in the input, in
     // the words of the save rules' messages ("na řádku 5 ve sloupci 2").
     virtual QString place(bool second, qsizetype position) const = 0;
-    virtual QString languagePlace(bool second) const;
 };
 
 class PairSink
@@ -47,9 +46,5 @@ public:
     // a sink destroyed before it leaves it so. A failure throws AppError.
     virtual void commit() = 0;
 };
-
-std::unique_ptr<PairSource> openSource(const QString &path, Format format, const Options &options,
-                                       qsizetype longestText = -1);
-std::unique_ptr<PairSink> openSink(const QString &path, Format format);
 
 } // namespace Convert

@@ -185,20 +185,17 @@ TextInput::TextInput(const QString &path)
 void TextInput::advance(QStringView piece)
 {
     for (const QChar character : piece) {
-        if (character == u'\r' || (character == u'\n' && !m_afterCr)) {
-            ++m_line;
+        if (m_lines.take(character))
             m_column = 0;
-        } else if (character != u'\n' && !character.isLowSurrogate()) {
+        else if (character != u'\n' && !character.isLowSurrogate())
             ++m_column;
-        }
-        m_afterCr = character == u'\r';
     }
 }
 
 void TextInput::failDamaged() const
 {
     throw AppError(ConvertTexts::damagedText(
-        m_line, m_column + 1,
+        m_lines.line(), m_column + 1,
         m_encoding == Encoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("UTF-16")));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "convert/csvparser.h"
+
 #include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
@@ -70,8 +72,6 @@ public:
     // The next piece of text; false at the end.
     bool read(QString &piece);
 
-    Encoding encoding() const { return m_encoding; }
-
 private:
     // The text decoded so far ends with `piece`.
     void advance(QStringView piece);
@@ -83,9 +83,8 @@ private:
     QByteArray m_buffer;
     Utf8Validator m_validator; // of the bytes decoded as UTF-8
     qint64 m_decoded = 0;      // bytes handed to the decoder
-    qsizetype m_line = 1;      // where the text decoded so far ends
+    Csv::LineCount m_lines;    // to where the text decoded so far ends
     qsizetype m_column = 0;    // characters of that line so far
-    bool m_afterCr = false;
 };
 
 } // namespace Convert

@@ -4,7 +4,7 @@
 #include "common/codepage.h"
 #include "common/filesystem.h"
 #include "convert/anki.h"
-#include "convert/csv.h"
+#include "convert/csvparser.h"
 #include "convert/options.h"
 #include "convert/textinput.h"
 #include "tests/convertsupport.h"
@@ -349,7 +349,9 @@ void ConvertTest::separatorDetection()
 {
     QFETCH(QString, firstRecord);
     QFETCH(QString, separator);
-    const QChar found = Csv::detectSeparator(firstRecord);
+    Csv::FirstRecord record;
+    record.feed(firstRecord);
+    const QChar found = record.separator();
     QCOMPARE(found.isNull() ? QString() : QString(found), separator);
 }
 
@@ -473,6 +475,14 @@ void ConvertTest::intoDictionary_data()
     QTest::addRow("Anki: plain text")
         << u"deck.txt"_s << utf8(u"#html:false\n<pes>\tdog [sound:a.mp3]\n"_s) << QStringList()
         << dictionary(firstDefault, secondDefault, {u"<pes>|dog"_s});
+    // A header line ends as any line does.
+    for (const auto &[name, end] : {std::pair(u"CR LF"_s, u"\r\n"_s), std::pair(u"LF"_s, u"\n"_s),
+                                    std::pair(u"a lone CR"_s, u"\r"_s)})
+        QTest::addRow("Anki: headers ended by %s", qPrintable(name))
+            << u"deck.txt"_s
+            << utf8(u"#separator:tab"_s + end + u"#html:false"_s + end +
+                    u"#columns:Czech\tEnglish"_s + end + u"<pes>\tdog"_s + end)
+            << QStringList() << dictionary(u"Czech"_s, u"English"_s, {u"<pes>|dog"_s});
     QTest::addRow("KVTML") << u"in.kvtml"_s
                            << kvtml(
                                   {u"Česky"_s, u"English"_s},
@@ -607,6 +617,11 @@ void ConvertTest::refusals_data()
         << u"in.txt"_s << csv(u"#separator:tab\npes\tdog\n<b>a</b>&#x1F600;\tx\n"_s) << u"out.vcb"_s
         << u"Znak „\U0001F600“ (U+1F600) na řádku 3 ve sloupci 1 nelze uložit v kódování "
            "Windows-1250"_s
+        << petsLeft;
+    QTest::addRow("Anki: lines after headers ended by CR LF and a lone CR")
+        << u"in.txt"_s << csv(u"#separator:tab\r\n#html:false\rpes\tdog\ntête\tx\r"_s)
+        << u"out.vcb"_s
+        << u"Znak „ê“ (U+00EA) na řádku 4 ve sloupci 1 nelze uložit v kódování Windows-1250"_s
         << petsLeft;
     QTest::addRow("KVTML: entry and side")
         << u"in.kvtml"_s
