@@ -2,8 +2,8 @@
 // the two word boxes with one setPlainText() each.
 #include "bench/benchsupport.h"
 #include "editor/editorapp.h"
-#include "platform/application.h"
 #include "tests/editorfixture.h"
+#include "widgets/application.h"
 
 #include <QApplication>
 

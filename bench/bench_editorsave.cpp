@@ -5,7 +5,7 @@
 #include "editor/Unit1.h"
 #include "editor/Unit2.h"
 #include "editor/editorapp.h"
-#include "platform/application.h"
+#include "widgets/application.h"
 
 #include <QApplication>
 #include <QLineEdit>

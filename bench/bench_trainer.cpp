@@ -1,11 +1,11 @@
 // The trainer with large dictionaries: loading through the selection window, and the answer
 // check with the draw of the next word against a linear search of the learned list.
 #include "bench/benchsupport.h"
-#include "platform/application.h"
-#include "platform/labels.h"
 #include "tests/trainerfixture.h"
 #include "trainer/answercheck.h"
 #include "trainer/trainerapp.h"
+#include "widgets/application.h"
+#include "widgets/labels.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "common/dictionaryfile.h"
 
 #include "common/codepage.h"
-#include "common/fileerror.h"
 #include "common/saverules.h"
 #include "common/texts.h"
+#include "system/fileerror.h"
 
 #include <algorithm>
 #include <cstring>

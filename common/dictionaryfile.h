@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/filesystem.h"
+#include "system/filesystem.h"
 
 #include <QByteArray>
 #include <QString>

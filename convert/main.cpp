@@ -1,7 +1,7 @@
 // memorka-convert IN OUT: see convert/converter.h and the manual page.
-#include "common/console.h"
-#include "common/filesystem.h"
 #include "convert/converter.h"
+#include "system/console.h"
+#include "system/filesystem.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

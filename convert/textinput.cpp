@@ -1,10 +1,10 @@
 #include "convert/textinput.h"
 
 #include "common/codepage.h"
-#include "common/fileerror.h"
-#include "common/filesystem.h"
 #include "convert/convertertexts.h"
 #include "convert/gzipdevice.h"
+#include "system/fileerror.h"
+#include "system/filesystem.h"
 
 #include <QFileInfo>
 

@@ -6,11 +6,11 @@
 #include "common/apperror.h"
 #include "common/codepage.h"
 #include "common/dictionaryfile.h"
-#include "common/fileerror.h"
 #include "common/saverules.h"
 #include "common/texts.h"
 #include "convert/convertertexts.h"
 #include "convert/textinput.h"
+#include "system/fileerror.h"
 
 #include <QDir>
 #include <QTemporaryFile>

@@ -2,8 +2,8 @@
 #include "ui_Unit1.h"
 
 #include "editor/Unit2.h"
-#include "platform/application.h"
-#include "platform/window.h"
+#include "widgets/application.h"
+#include "widgets/window.h"
 
 namespace Editor {
 

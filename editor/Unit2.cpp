@@ -5,11 +5,11 @@
 #include "common/dictionaryfile.h"
 #include "common/saverules.h"
 #include "common/texts.h"
-#include "platform/application.h"
-#include "platform/memo.h"
-#include "platform/system.h"
-#include "platform/waitcursor.h"
-#include "platform/window.h"
+#include "widgets/application.h"
+#include "widgets/memo.h"
+#include "widgets/system.h"
+#include "widgets/waitcursor.h"
+#include "widgets/window.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "editor/editorapp.h"
 
-#include "common/filesystem.h"
-#include "platform/application.h"
+#include "system/filesystem.h"
+#include "widgets/application.h"
 
 namespace EditorApp {
 

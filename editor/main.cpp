@@ -1,7 +1,7 @@
 #include "editor/Unit1.h"
 #include "editor/Unit2.h"
 #include "editor/editorapp.h"
-#include "platform/datafolder.h"
+#include "system/datafolder.h"
 
 #include <QApplication>
 

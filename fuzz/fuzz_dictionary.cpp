@@ -3,8 +3,8 @@
 // whatever they let through reads back exactly.
 #include "common/codepage.h"
 #include "common/dictionaryfile.h"
-#include "common/fileerror.h"
 #include "common/saverules.h"
+#include "system/fileerror.h"
 
 #include <QDir>
 #include <QFile>

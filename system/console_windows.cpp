@@ -1,4 +1,4 @@
-#include "common/console.h"
+#include "system/console.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
-#include "platform/datafolder.h"
+#include "system/datafolder.h"
 
-#include "platform/application.h"
-#include "platform/system.h"
+#include "widgets/application.h"
+#include "widgets/system.h"
 
 #include <QCoreApplication>
 #include <QDir>

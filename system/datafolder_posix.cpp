@@ -1,4 +1,4 @@
-#include "platform/datafolder.h"
+#include "system/datafolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

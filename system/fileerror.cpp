@@ -1,4 +1,4 @@
-#include "common/fileerror.h"
+#include "system/fileerror.h"
 
 #include <cerrno>
 

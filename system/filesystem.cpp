@@ -1,7 +1,7 @@
 // What the file operations of every system share.
-#include "common/filesystem.h"
+#include "system/filesystem.h"
 
-#include "common/fileerror.h"
+#include "system/fileerror.h"
 
 namespace FileSystem {
 

@@ -1,8 +1,8 @@
 // The file operations on POSIX systems: open(2), read(2) and write(2), rename(2) for the
 // atomic replacement, errno for the texts.
-#include "common/filesystem.h"
+#include "system/filesystem.h"
 
-#include "common/fileerror.h"
+#include "system/fileerror.h"
 
 #include <QFile>
 #include <QFileInfo>

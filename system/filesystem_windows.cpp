@@ -1,9 +1,9 @@
 // The file operations on Windows: the wide API (CreateFileW and its kin), so that every
 // name reaches the system as UTF-16 and never through the ANSI code page; handles read and
 // write bytes as they are; GetLastError() gives the texts.
-#include "common/filesystem.h"
+#include "system/filesystem.h"
 
-#include "common/fileerror.h"
+#include "system/fileerror.h"
 
 #include <QCoreApplication>
 #include <QDir>

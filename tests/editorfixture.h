@@ -2,8 +2,8 @@
 
 #include "editor/Unit1.h"
 #include "editor/Unit2.h"
-#include "platform/memo.h"
 #include "tests/testsupport.h"
+#include "widgets/memo.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

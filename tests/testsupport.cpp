@@ -1,7 +1,7 @@
 #include "tests/testsupport.h"
 
 #include "common/codepage.h"
-#include "platform/announce.h"
+#include "widgets/announce.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/listbox.h"
 #include "tests/testsupport.h"
 #include "trainer/Unit1.h"
 #include "trainer/Unit2.h"
+#include "widgets/listbox.h"
 
 #include <QLabel>
 #include <QLineEdit>

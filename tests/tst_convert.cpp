@@ -2,11 +2,11 @@
 // the errors with their exit codes, and the round trips that give a dictionary back.
 #include "common/apperror.h"
 #include "common/codepage.h"
-#include "common/filesystem.h"
 #include "convert/anki.h"
 #include "convert/csvparser.h"
 #include "convert/options.h"
 #include "convert/textinput.h"
+#include "system/filesystem.h"
 #include "tests/convertsupport.h"
 #include "tests/testsupport.h"
 #include "tests/testsystem.h"

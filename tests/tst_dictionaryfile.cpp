@@ -1,7 +1,7 @@
 // The dictionary file: reading and writing lines, the code page and the file errors.
 #include "common/codepage.h"
 #include "common/dictionaryfile.h"
-#include "common/fileerror.h"
+#include "system/fileerror.h"
 #include "tests/testsupport.h"
 #include "tests/testsystem.h"
 

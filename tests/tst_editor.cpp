@@ -1,10 +1,10 @@
 #include "common/dictionaryfile.h"
-#include "common/fileerror.h"
 #include "editor/editorapp.h"
-#include "platform/memo.h"
+#include "system/fileerror.h"
 #include "tests/editorfixture.h"
 #include "tests/testsupport.h"
 #include "tests/testsystem.h"
+#include "widgets/memo.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,12 +1,12 @@
 // Both programs under faults and bad input: no open file left, odd files, a long drill.
 #include "common/dictionaryfile.h"
 #include "editor/editorapp.h"
-#include "platform/memo.h"
 #include "tests/editorfixture.h"
 #include "tests/testsupport.h"
 #include "tests/testsystem.h"
 #include "tests/trainerfixture.h"
 #include "trainer/trainerapp.h"
+#include "widgets/memo.h"
 
 #include <QHash>
 #include <QPlainTextEdit>

@@ -1,9 +1,9 @@
 // Fonts of every control of both programs' windows, and the verdict's colour as it is drawn.
-#include "platform/contrast.h"
 #include "tests/editorfixture.h"
 #include "tests/testsupport.h"
 #include "tests/trainerfixture.h"
 #include "trainer/trainerapp.h"
+#include "widgets/contrast.h"
 
 #include <QApplication>
 #include <QImage>

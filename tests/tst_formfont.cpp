@@ -1,8 +1,8 @@
 // The windows' font draws every character of the programs' texts, in full and where its
 // width says, on the system's own font engine (under Wine: GDI and Windows' fonts).
 #include "common/codepage.h"
-#include "common/fileerror.h"
 #include "common/texts.h"
+#include "system/fileerror.h"
 #include "tests/editorfixture.h"
 #include "tests/testsupport.h"
 #include "tests/trainerfixture.h"

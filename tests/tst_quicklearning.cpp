@@ -1,8 +1,8 @@
 // The quick-learning window: START, STOP, "Ukončit", the clock and the draw of a word.
-#include "platform/elidinglabel.h"
 #include "tests/testsupport.h"
 #include "tests/trainerfixture.h"
 #include "trainer/trainerapp.h"
+#include "widgets/elidinglabel.h"
 
 #include <QCloseEvent>
 #include <QScrollBar>

@@ -1,11 +1,11 @@
 // Windows on a small screen: 1280 × 900 pixels at the scale factor 2 leave 640 × 450 to lay
 // windows out in. Each window keeps its designed position where it fits and is moved just
 // enough where it does not.
-#include "platform/window.h"
 #include "tests/editorfixture.h"
 #include "tests/testsupport.h"
 #include "tests/trainerfixture.h"
 #include "trainer/trainerapp.h"
+#include "widgets/window.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,12 +3,12 @@
 
 #include "common/dictionaryfile.h"
 #include "common/texts.h"
-#include "platform/announce.h"
-#include "platform/application.h"
-#include "platform/labels.h"
-#include "platform/waitcursor.h"
-#include "platform/window.h"
 #include "trainer/Unit2.h"
+#include "widgets/announce.h"
+#include "widgets/application.h"
+#include "widgets/labels.h"
+#include "widgets/waitcursor.h"
+#include "widgets/window.h"
 
 #include <QScopeGuard>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/forms.h"
 #include "trainer/pairindex.h"
+#include "widgets/forms.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
 #include "trainer/Unit2.h"
 #include "ui_Unit2.h"
 
-#include "platform/announce.h"
-#include "platform/application.h"
-#include "platform/labels.h"
-#include "platform/window.h"
 #include "trainer/Unit1.h"
 #include "trainer/answercheck.h"
 #include "trainer/drillspeech.h"
 #include "trainer/learnedlist.h"
+#include "widgets/announce.h"
+#include "widgets/application.h"
+#include "widgets/labels.h"
+#include "widgets/window.h"
 
 #include <QStringList>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/forms.h"
+#include "widgets/forms.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "trainer/learnedlist.h"
 
-#include "platform/listbox.h"
+#include "widgets/listbox.h"
 
 LearnedList::LearnedList(Platform::ListBox *list)
     : m_list(list)

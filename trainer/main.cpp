@@ -1,4 +1,4 @@
-#include "platform/datafolder.h"
+#include "system/datafolder.h"
 #include "trainer/Unit1.h"
 #include "trainer/Unit2.h"
 #include "trainer/trainerapp.h"

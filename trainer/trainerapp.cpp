@@ -1,6 +1,6 @@
 #include "trainer/trainerapp.h"
 
-#include "platform/application.h"
+#include "widgets/application.h"
 
 namespace TrainerApp {
 

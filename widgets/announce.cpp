@@ -1,4 +1,4 @@
-#include "platform/announce.h"
+#include "widgets/announce.h"
 
 #include <QAccessible>
 #include <QEvent>

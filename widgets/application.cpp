@@ -1,8 +1,8 @@
-#include "platform/application.h"
+#include "widgets/application.h"
 
 #include "common/apperror.h"
-#include "platform/fontengine.h"
-#include "platform/system.h"
+#include "widgets/fontengine.h"
+#include "widgets/system.h"
 
 #include <QApplication>
 #include <QFont>

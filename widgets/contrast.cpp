@@ -1,4 +1,4 @@
-#include "platform/contrast.h"
+#include "widgets/contrast.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/elidinglabel.h"
+#include "widgets/elidinglabel.h"
 
 #include <QHelpEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "platform/fontengine.h"
+#include "widgets/fontengine.h"
 
 namespace Platform {
 

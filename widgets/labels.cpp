@@ -1,7 +1,7 @@
-#include "platform/labels.h"
+#include "widgets/labels.h"
 
 #include "common/apperror.h"
-#include "platform/contrast.h"
+#include "widgets/contrast.h"
 
 #include <QLabel>
 #include <QPalette>

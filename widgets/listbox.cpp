@@ -1,6 +1,6 @@
-#include "platform/listbox.h"
+#include "widgets/listbox.h"
 
-#include "platform/announce.h"
+#include "widgets/announce.h"
 
 #include <QAccessible>
 #include <QFocusEvent>

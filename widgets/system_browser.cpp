@@ -1,7 +1,7 @@
-#include "platform/system.h"
+#include "widgets/system.h"
 
-#include "common/fileerror.h"
-#include "platform/application.h"
+#include "system/fileerror.h"
+#include "widgets/application.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

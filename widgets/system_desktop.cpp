@@ -1,4 +1,4 @@
-#include "platform/system.h"
+#include "widgets/system.h"
 
 #include <QMessageBox>
 

@@ -1,6 +1,6 @@
-#include "platform/window.h"
+#include "widgets/window.h"
 
-#include "platform/system.h"
+#include "widgets/system.h"
 
 #include <QFont>
 #include <QGuiApplication>

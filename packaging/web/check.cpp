@@ -4,8 +4,8 @@
 // name (with its full stop), or an empty text where the trainer loads it.
 #include "common/apperror.h"
 #include "common/dictionaryfile.h"
-#include "common/filesystem.h"
 #include "common/texts.h"
+#include "system/filesystem.h"
 
 #include <QDir>
 #include <QFile>
