@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace Platform {
 
 namespace {
@@ -27,9 +29,15 @@ bool copySampleUnlessPresent(const QString &sample, const QString &copy)
     return copied;
 }
 
+// In the error box, and on the terminal for a program started from one.
 bool failed(const char *text, const QString &folder)
 {
-    showError(QString::fromUtf8(text).arg(QDir::toNativeSeparators(folder)));
+    const QString message = QString::fromUtf8(text).arg(QDir::toNativeSeparators(folder));
+    std::fprintf(
+        stderr, "%s: %s.\n",
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLocal8Bit().constData(),
+        message.toLocal8Bit().constData());
+    showError(message);
     return false;
 }
 } // namespace

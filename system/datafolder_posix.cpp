@@ -5,7 +5,9 @@
 
 namespace Platform {
 
-// $XDG_DATA_HOME/memorka, ~/.local/share/memorka by default, as the launchers have it.
+// $XDG_DATA_HOME/memorka, ~/.local/share/memorka by default or where XDG_DATA_HOME is not
+// an absolute path, as the XDG base directory rules ask. Not QStandardPaths: Qt 6.4 takes a
+// relative XDG_DATA_HOME as it is, a folder that moves with the working folder.
 QString userDataFolder()
 {
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
@@ -14,7 +16,8 @@ QString userDataFolder()
     return base + QStringLiteral("/memorka");
 }
 
-// Installed under share/memorka of the prefix whose libexec/memorka holds the program.
+// Installed under share/memorka of the prefix whose libexec/memorka holds the program
+// (packaging/CMakeLists.txt, which checks that its layout agrees).
 QString shippedSample()
 {
     return QCoreApplication::applicationDirPath() +

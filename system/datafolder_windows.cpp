@@ -11,6 +11,9 @@
 namespace Platform {
 
 // %APPDATA%\Memorka: the roaming application data, which follows the user between machines.
+// Not QStandardPaths: its roaming folder, AppDataLocation, is %APPDATA%\<application name>,
+// and the programs' application name is that of their executable (which Qt passes on, to
+// screen readers among others), not "Memorka"; GenericDataLocation is the local one.
 QString userDataFolder()
 {
     PWSTR path = nullptr;

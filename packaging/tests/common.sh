@@ -118,6 +118,12 @@ start() {
         fi
         sleep 0.1
     done
+    # The program enters its folder as it starts.
+    tries=0
+    while [ "$(readlink "/proc/$pid/cwd")" != "$started_folder" ] && [ $tries -lt 100 ]; do
+        tries=$((tries + 1))
+        sleep 0.1
+    done
     [ "$(readlink "/proc/$pid/cwd")" = "$started_folder" ] \
         || fail "$started_program works in $(readlink "/proc/$pid/cwd"), not in $started_folder"
     sleep 0.5

@@ -1,7 +1,7 @@
 # Installs the build under a temporary prefix with cmake --install, checks the files, and
-# starts the installed launchers with a temporary home: each must make memorka/slovnik in
-# the data home, copy the sample there once and never over a changed copy, and run its
-# program in memorka/.
+# starts the installed launchers with a temporary home: each program must make
+# memorka/slovnik in the data home, copy the sample there once and never over a changed
+# copy, and work in memorka/.
 #
 #   sh install.sh BUILD_DIR SAMPLE PROGRAM...
 set -eu
@@ -54,13 +54,22 @@ for setting in "" "XDG_DATA_HOME=relative"; do
         || fail "the sample was not copied to ~/.local/share/memorka/slovnik ($setting)"
 done
 
-# A data folder that cannot be made: a message in Czech, and no program.
+# A data folder that cannot be made: a message in Czech (on the terminal, and in a box that
+# waits to be closed), and the program goes no further.
 : >"$tmp/not-a-folder"
-if env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="$tmp/not-a-folder" \
-    HOME="$tmp/home" "$trainer" >"$tmp/launcher.log" 2>&1; then
-    fail "the launcher went on without its data folder"
-fi
-grep -q "Nelze vytvořit složku se slovníky $tmp/not-a-folder/memorka/slovnik" "$tmp/launcher.log" \
-    || fail "no message about the data folder: $(cat "$tmp/launcher.log")"
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="$tmp/not-a-folder" \
+    HOME="$tmp/home" "$trainer" >"$tmp/launcher.log" 2>&1 &
+pid=$!
+message="trainer: Nelze vytvořit složku se slovníky $tmp/not-a-folder/memorka/slovnik."
+tries=0
+until grep -qxF "$message" "$tmp/launcher.log" || [ $tries -gt 100 ]; do
+    tries=$((tries + 1))
+    sleep 0.1
+done
+grep -qxF "$message" "$tmp/launcher.log" || fail "no message about the data folder: $(cat "$tmp/launcher.log")"
+[ "$(readlink "/proc/$pid/cwd")" = "$(pwd -P)" ] || fail "the program went on without its data folder"
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+pid=
 
 finish
