@@ -159,7 +159,7 @@ TextInput::TextInput(const QString &path)
         Utf8Validator validator;
         validator.feed(m_buffer);
         QByteArray more;
-        while (validator.valid() && readSome(*m_device, more) > 0)
+        while (!validator.damaged() && readSome(*m_device, more) > 0)
             validator.feed(more);
         if (validator.valid())
             m_encoding = Encoding::Utf8;
