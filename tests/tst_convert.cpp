@@ -376,10 +376,10 @@ void ConvertTest::utf8Validation()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, valid);
     for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
-        Convert::Utf8Validator validator;
-        validator.feed(bytes.left(cut));
-        validator.feed(bytes.mid(cut));
-        QCOMPARE(validator.valid(), valid);
+        QStringDecoder decoder(QStringConverter::Utf8);
+        const QString first = decoder.decode(bytes.left(cut));
+        const QString second = decoder.decode(bytes.mid(cut));
+        QCOMPARE(!decoder.hasError() && !Convert::endsCut(decoder), valid);
     }
 }
 
