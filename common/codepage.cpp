@@ -98,12 +98,4 @@ qsizetype indexOfUnencodable(QStringView text)
     return -1;
 }
 
-QString firstUnencodable(QStringView text)
-{
-    const qsizetype position = indexOfUnencodable(text);
-    if (position < 0)
-        return {};
-    return text.mid(position, characterLength(text, position)).toString();
-}
-
 } // namespace CodePage

@@ -21,9 +21,6 @@ QByteArray encode(QStringView text);
 // counts too, since its byte ends a file.
 qsizetype indexOfUnencodable(QStringView text);
 
-// The first such character (a surrogate pair is one character), or an empty string.
-QString firstUnencodable(QStringView text);
-
 // How many UTF-16 units the character at `position` takes: 2 for a surrogate pair, else 1.
 qsizetype characterLength(QStringView text, qsizetype position);
 

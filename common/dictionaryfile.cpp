@@ -8,14 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-// How much is read or written at a time. The fuzzer's build makes it small, so that short
-// inputs already cross its ends.
-#ifndef MEMORKA_FILE_CHUNK
-#define MEMORKA_FILE_CHUNK (64 * 1024)
-#endif
-
 namespace {
-constexpr qsizetype chunkSize = MEMORKA_FILE_CHUNK;
 constexpr char endOfFile = 0x1a;
 
 QString decodeLine(const char *data, qsizetype length)
@@ -54,6 +47,7 @@ bool DictionaryReader::fill()
         m_pos = 0;
     }
     const qsizetype old = m_buffer.size();
+    const qsizetype chunkSize = FileSystem::chunkSize();
     m_buffer.resize(old + chunkSize);
     qint64 count = 0;
     try {
@@ -143,10 +137,7 @@ void DictionaryWriter::writeLine(QStringView text)
     const QByteArray bytes = CodePage::encode(text);
     if (bytes.contains(endOfFile) || bytes.contains('\r') || bytes.contains('\n'))
         throw AppError(SaveRules::lineOffence(text));
-    m_buffer += bytes;
-    m_buffer += "\r\n";
-    if (m_buffer.size() >= chunkSize)
-        flushBuffer();
+    m_file.write(bytes + "\r\n");
 }
 
 void DictionaryWriter::writeBlock(QStringView language, const QStringList &words)
@@ -159,21 +150,10 @@ void DictionaryWriter::writeBlock(QStringView language, const QStringList &words
 
 void DictionaryWriter::writeRaw(QByteArrayView bytes)
 {
-    m_buffer += bytes;
-    if (m_buffer.size() >= chunkSize)
-        flushBuffer();
-}
-
-void DictionaryWriter::flushBuffer()
-{
-    if (m_buffer.isEmpty())
-        return;
-    m_file.write(m_buffer.constData(), m_buffer.size());
-    m_buffer.clear();
+    m_file.write(bytes);
 }
 
 void DictionaryWriter::close()
 {
-    flushBuffer();
     m_file.commit();
 }

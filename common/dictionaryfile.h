@@ -96,15 +96,11 @@ public:
     // A block: the language name, its words one a line, and the terminator.
     void writeBlock(QStringView language, const QStringList &words);
 
-    // Bytes as they are, through the same replace-when-complete path: the lines of a block
-    // that were encoded and checked before (see SaveRules), or a file of another format.
+    // Lines as they are, encoded and checked before (see SaveRules), each ended by CR LF.
     void writeRaw(QByteArrayView bytes);
 
     void close();
 
 private:
-    void flushBuffer();
-
-    FileSystem::ReplacingFile m_file;
-    QByteArray m_buffer;
+    FileSystem::SaveFile m_file;
 };

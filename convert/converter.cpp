@@ -22,7 +22,8 @@ struct Failure
     QString text;
 };
 
-template <typename Action> auto guarded(int code, const QString &file, Action &&action)
+// Runs `action`; an AppError or a lack of memory in it becomes a Failure with `code`.
+template <typename Action> auto failingWith(int code, const QString &file, Action &&action)
 {
     try {
         return action();
@@ -98,8 +99,8 @@ int Conversion::run(QTextStream &out)
             throw Failure{OutputError, output, ConvertTexts::outputExists(output)};
         // The output first: on Windows it checks that the old file could be written, which it
         // could not while the input held it open, should both be one file.
-        m_sink = guarded(OutputError, output, [&] { return to->openWriter(output); });
-        m_source = guarded(InputError, input, [&] {
+        m_sink = failingWith(OutputError, output, [&] { return to->openWriter(output); });
+        m_source = failingWith(InputError, input, [&] {
             return from->openReader(input, m_options, m_sink->longestText());
         });
 
@@ -116,12 +117,12 @@ int Conversion::run(QTextStream &out)
         // A language name cannot be left out: nothing is written, --skip or not.
         if (languagesRefused)
             throw Failure{Refused, input, ConvertTexts::languageRefused()};
-        guarded(OutputError, output, [&] { m_sink->begin(languages[0], languages[1]); });
+        failingWith(OutputError, output, [&] { m_sink->begin(languages[0], languages[1]); });
 
         qsizetype refused = 0;
         qsizetype pairs = 0;
         QString first, second;
-        while (guarded(InputError, input, [&] { return m_source->next(first, second); })) {
+        while (failingWith(InputError, input, [&] { return m_source->next(first, second); })) {
             QString message = refusal(first, true, false);
             if (message.isEmpty())
                 message = refusal(second, true, true);
@@ -131,7 +132,7 @@ int Conversion::run(QTextStream &out)
                 continue;
             }
             if (refused == 0 || m_options.skip)
-                guarded(OutputError, output, [&] { m_sink->add(first, second); });
+                failingWith(OutputError, output, [&] { m_sink->add(first, second); });
             ++pairs;
         }
         if (refused > listedRefusals)
@@ -146,7 +147,7 @@ int Conversion::run(QTextStream &out)
         // Read to its end: closed before the output takes its place, which on Windows it
         // could not take while the input held it open.
         m_source.reset();
-        guarded(OutputError, output, [&] { m_sink->commit(); });
+        failingWith(OutputError, output, [&] { m_sink->commit(); });
         if (refused > 0)
             report(input, ConvertTexts::skippedPairs(refused));
         out << ConvertTexts::written(pairs, output) << ".\n";

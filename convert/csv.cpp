@@ -2,13 +2,13 @@
 #include "convert/csv.h"
 
 #include "common/apperror.h"
-#include "common/dictionaryfile.h"
 #include "common/texts.h"
 #include "convert/anki.h"
 #include "convert/convertertexts.h"
 #include "convert/csvparser.h"
 #include "convert/options.h"
 #include "convert/textinput.h"
+#include "system/filesystem.h"
 
 namespace Csv {
 
@@ -237,7 +237,7 @@ class CsvSink : public PairSink
 {
 public:
     CsvSink(const QString &path, QChar separator)
-        : m_writer(path)
+        : m_file(path)
         , m_separator(separator)
     {}
 
@@ -265,20 +265,20 @@ public:
 
     void begin(const QString &firstLanguage, const QString &secondLanguage) override
     {
-        m_writer.writeRaw("\xef\xbb\xbf");
+        m_file.write("\xef\xbb\xbf");
         add(firstLanguage, secondLanguage);
     }
 
     void add(const QString &first, const QString &second) override
     {
-        m_writer.writeRaw((Csv::quoted(first) + m_separator + Csv::quoted(second)).toUtf8());
-        m_writer.writeRaw("\r\n");
+        m_file.write((Csv::quoted(first) + m_separator + Csv::quoted(second)).toUtf8());
+        m_file.write("\r\n");
     }
 
-    void commit() override { m_writer.close(); }
+    void commit() override { m_file.commit(); }
 
 private:
-    DictionaryWriter m_writer;
+    FileSystem::SaveFile m_file;
     QChar m_separator;
 };
 

@@ -2,11 +2,11 @@
 
 #include "common/apperror.h"
 #include "common/codepage.h"
-#include "common/dictionaryfile.h"
 #include "common/texts.h"
 #include "convert/convertertexts.h"
 #include "convert/options.h"
 #include "convert/textinput.h"
+#include "system/filesystem.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -681,13 +681,13 @@ private:
     Kvtml::Reader m_reader;
 };
 
-// Hands what the XML writer writes to the dictionary writer. A failure is kept for the
+// Hands what the XML writer writes to the file being saved. A failure is kept for the
 // caller, so that no exception passes through Qt's code.
 class WriterDevice : public QIODevice
 {
 public:
-    explicit WriterDevice(DictionaryWriter &writer)
-        : m_writer(writer)
+    explicit WriterDevice(FileSystem::SaveFile &file)
+        : m_file(file)
     {
         open(QIODevice::WriteOnly);
     }
@@ -705,7 +705,7 @@ protected:
         if (m_failure)
             return -1;
         try {
-            m_writer.writeRaw(QByteArrayView(data, size));
+            m_file.write(QByteArrayView(data, size));
         } catch (...) {
             m_failure = std::current_exception();
             return -1;
@@ -714,7 +714,7 @@ protected:
     }
 
 private:
-    DictionaryWriter &m_writer;
+    FileSystem::SaveFile &m_file;
     std::exception_ptr m_failure;
 };
 
@@ -722,8 +722,8 @@ class KvtmlSink : public PairSink
 {
 public:
     explicit KvtmlSink(const QString &path)
-        : m_writer(path)
-        , m_device(m_writer)
+        : m_file(path)
+        , m_device(m_file)
         , m_xml(&m_device)
         , m_title(QFileInfo(path).completeBaseName())
     {}
@@ -758,11 +758,11 @@ public:
     {
         m_xml.end();
         m_device.rethrow();
-        m_writer.close();
+        m_file.commit();
     }
 
 private:
-    DictionaryWriter m_writer;
+    FileSystem::SaveFile m_file;
     WriterDevice m_device;
     Kvtml::Writer m_xml;
     QString m_title;

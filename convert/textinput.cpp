@@ -107,45 +107,26 @@ Encoding encodingOf(QByteArrayView start, bool validUtf8)
     return validUtf8 ? Encoding::Utf8 : Encoding::Windows1250;
 }
 
-void Utf8Validator::feed(QByteArrayView bytes)
+bool endsCut(QStringDecoder &decoder)
 {
-    const qint64 start = m_fed;
-    m_fed += bytes.size();
-    for (qsizetype index = 0; index < bytes.size(); ++index) {
-        if (!m_valid)
-            return;
-        const auto value = static_cast<unsigned char>(bytes[index]);
-        if (m_pending > 0) {
-            if ((value & 0xc0) != 0x80) {
-                m_valid = false;
-                return;
-            }
-            m_value = (m_value << 6) | (value & 0x3f);
-            if (--m_pending == 0) {
-                static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-                m_valid = m_value >= smallest[m_length] && m_value <= 0x10ffff &&
-                          (m_value < 0xd800 || m_value > 0xdfff);
-            }
-            continue;
-        }
-        m_lead = start + index;
-        if (value < 0x80)
-            continue;
-        if ((value & 0xe0) == 0xc0) {
-            m_length = 2;
-            m_value = value & 0x1f;
-        } else if ((value & 0xf0) == 0xe0) {
-            m_length = 3;
-            m_value = value & 0x0f;
-        } else if ((value & 0xf8) == 0xf0) {
-            m_length = 4;
-            m_value = value & 0x07;
-        } else {
-            m_valid = false;
-            return;
-        }
-        m_pending = m_length - 1;
-    }
+    // One more byte that ends any sequence shows it: no decoder says so itself.
+    const QString rest = decoder.decode(QByteArrayView("\n", 1));
+    return decoder.hasError();
+}
+
+QString soundUtf8(QByteArrayView bytes, QStringConverter::Flags flags)
+{
+    // The decoder tells that a sequence is no character, not where: the one that makes it
+    // U+FFFD and the one that makes it U+0000 part there.
+    QStringDecoder replacing(QStringConverter::Utf8, flags);
+    QStringDecoder nulling(QStringConverter::Utf8,
+                           flags | QStringConverter::Flag::ConvertInvalidToNull);
+    const QString replaced = replacing.decode(bytes);
+    const QString nulled = nulling.decode(bytes);
+    qsizetype sound = 0;
+    while (sound < replaced.size() && sound < nulled.size() && replaced[sound] == nulled[sound])
+        ++sound;
+    return replaced.left(sound);
 }
 
 TextInput::TextInput(const QString &path)
@@ -156,12 +137,12 @@ TextInput::TextInput(const QString &path)
     m_encoding = encodingOf(start, false);
     if (m_encoding == Encoding::Windows1250) {
         // No byte-order mark: read the whole file once to see whether it is UTF-8.
-        Utf8Validator validator;
-        validator.feed(m_buffer);
+        QStringDecoder check(QStringConverter::Utf8);
+        QString checked = check.decode(m_buffer);
         QByteArray more;
-        while (validator.valid() && readSome(*m_device, more) > 0)
-            validator.feed(more);
-        if (validator.valid())
+        while (!check.hasError() && readSome(*m_device, more) > 0)
+            checked = check.decode(more);
+        if (!check.hasError() && !endsCut(check))
             m_encoding = Encoding::Utf8;
         if (m_device->isSequential() || !m_device->seek(0))
             m_device = openInput(path);
@@ -199,6 +180,30 @@ void TextInput::failDamaged() const
         m_encoding == Encoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("UTF-16")));
 }
 
+void TextInput::keepTail()
+{
+    m_tail = m_buffer.size() >= 3 ? m_buffer.right(3) : (m_tail + m_buffer).right(3);
+}
+
+void TextInput::failDamagedUtf8()
+{
+    // The text up to the damage, for its place, from the last whole character before this
+    // piece on: the bytes of the tail that continue a character that began before it belong
+    // to a whole one, since a character takes four bytes at most.
+    QByteArrayView tail = m_tail;
+    while (!tail.isEmpty() && (uchar(tail.front()) & 0xc0) == 0x80)
+        tail = tail.sliced(1);
+    // A byte-order mark leads the text at its start only.
+    const QStringConverter::Flags flags =
+        m_decoded == 0 ? QStringConverter::Flags(QStringConverter::Flag::Default)
+                       : QStringConverter::Flags(QStringConverter::Flag::ConvertInitialBom);
+    const QString sound = soundUtf8(tail.toByteArray() + m_buffer, flags);
+    QStringDecoder before(QStringConverter::Utf8, flags);
+    const QString counted = before.decode(tail);
+    advance(QStringView(sound).sliced(counted.size()));
+    failDamaged();
+}
+
 bool TextInput::read(QString &piece)
 {
     for (;;) {
@@ -207,26 +212,20 @@ bool TextInput::read(QString &piece)
             // The decoder keeps back the bytes of a character cut off at the end, and would
             // drop them.
             if (m_decoder &&
-                (m_encoding == Encoding::Utf8 ? !m_validator.valid() : m_decoded % 2 != 0))
+                (m_encoding == Encoding::Utf8 ? endsCut(*m_decoder) : m_decoded % 2 != 0))
                 failDamaged();
             return false;
         }
         if (!m_decoder) {
             piece = CodePage::decode(m_buffer);
         } else {
+            piece = m_decoder->decode(m_buffer);
             if (m_encoding == Encoding::Utf8) {
-                m_validator.feed(m_buffer);
-                if (m_validator.damaged()) {
-                    // The text up to the damage, for its place.
-                    const qint64 sound = m_validator.damageAt() - m_decoded;
-                    if (sound > 0)
-                        advance(QString(
-                            m_decoder->decode(QByteArrayView(m_buffer.constData(), sound))));
-                    failDamaged();
-                }
+                if (m_decoder->hasError())
+                    failDamagedUtf8();
+                keepTail();
             }
             m_decoded += m_buffer.size();
-            piece = m_decoder->decode(m_buffer);
             advance(piece);
         }
         m_buffer.clear();

@@ -36,27 +36,12 @@ enum class Encoding { Utf8, Utf16LittleEndian, Utf16BigEndian, Windows1250 };
 // (plain ASCII too), anything else Windows-1250.
 Encoding encodingOf(QByteArrayView start, bool validUtf8);
 
-// Checks UTF-8 piece by piece, a sequence may be split between pieces: no stray or
-// missing continuation bytes, no overlong forms, surrogates or code points past U+10FFFF.
-class Utf8Validator
-{
-public:
-    void feed(QByteArrayView bytes);
-    // After the last piece: the text was valid UTF-8 and ended with a whole sequence.
-    bool valid() const { return m_valid && m_pending == 0; }
-    // A sequence that is no character has been fed; it began at byte damageAt() of all
-    // the bytes fed, counting from 0.
-    bool damaged() const { return !m_valid; }
-    qint64 damageAt() const { return m_lead; }
+// Whether the bytes given to a stateful UTF-8 decoder end inside a character, which the
+// decoder keeps back; the decoder is of no further use.
+bool endsCut(QStringDecoder &decoder);
 
-private:
-    bool m_valid = true;
-    int m_pending = 0;    // continuation bytes still expected
-    char32_t m_value = 0; // of the sequence under way
-    int m_length = 0;     // of the sequence under way
-    qint64 m_fed = 0;     // bytes fed before the piece under way
-    qint64 m_lead = 0;    // where the sequence under way began
-};
+// The text of `bytes` before the first sequence that is no UTF-8 character.
+QString soundUtf8(QByteArrayView bytes, QStringConverter::Flags flags);
 
 // The text of an input file, decoded a piece at a time in its encoding (see encodingOf);
 // without a byte-order mark the file is read once to check it for UTF-8 first, so that a
@@ -76,15 +61,17 @@ private:
     // The text decoded so far ends with `piece`.
     void advance(QStringView piece);
     [[noreturn]] void failDamaged() const;
+    [[noreturn]] void failDamagedUtf8();
+    void keepTail();
 
     std::unique_ptr<QIODevice> m_device;
     Encoding m_encoding = Encoding::Utf8;
     std::optional<QStringDecoder> m_decoder; // none for Windows-1250
     QByteArray m_buffer;
-    Utf8Validator m_validator; // of the bytes decoded as UTF-8
-    qint64 m_decoded = 0;      // bytes handed to the decoder
-    Csv::LineCount m_lines;    // to where the text decoded so far ends
-    qsizetype m_column = 0;    // characters of that line so far
+    QByteArray m_tail;      // the last three bytes decoded as UTF-8
+    qint64 m_decoded = 0;   // bytes handed to the decoder
+    Csv::LineCount m_lines; // to where the text decoded so far ends
+    qsizetype m_column = 0; // characters of that line so far
 };
 
 } // namespace Convert

@@ -3,7 +3,17 @@
 
 #include "system/fileerror.h"
 
+// The fuzzer's build makes the chunks small, so that short inputs already cross their ends.
+#ifndef MEMORKA_FILE_CHUNK
+#define MEMORKA_FILE_CHUNK (64 * 1024)
+#endif
+
 namespace FileSystem {
+
+qsizetype chunkSize()
+{
+    return MEMORKA_FILE_CHUNK;
+}
 
 const QString &nameablePath(const QString &path)
 {
@@ -37,6 +47,31 @@ QString decodeArgument(QByteArrayView bytes)
         }
     }
     return text;
+}
+
+SaveFile::SaveFile(const QString &path)
+    : m_file(path)
+{}
+
+void SaveFile::write(QByteArrayView bytes)
+{
+    m_buffer += bytes;
+    if (m_buffer.size() >= chunkSize())
+        flush();
+}
+
+void SaveFile::flush()
+{
+    if (m_buffer.isEmpty())
+        return;
+    m_file.write(m_buffer.constData(), m_buffer.size());
+    m_buffer.clear();
+}
+
+void SaveFile::commit()
+{
+    flush();
+    m_file.commit();
 }
 
 } // namespace FileSystem

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -74,6 +75,28 @@ public:
 private:
     struct Handle;
     std::unique_ptr<Handle> m_handle;
+};
+
+// How many bytes a file is read or written at a time.
+qsizetype chunkSize();
+
+// A file saved whole or not at all: what is written gathers in memory and goes to a
+// ReplacingFile a chunk at a time; commit() puts the new file in the place of `path`.
+// Until then, and after any failure, whatever the path held stays as it was.
+class SaveFile
+{
+public:
+    explicit SaveFile(const QString &path);
+
+    void write(QByteArrayView bytes);
+
+    void commit();
+
+private:
+    void flush();
+
+    ReplacingFile m_file;
+    QByteArray m_buffer;
 };
 
 } // namespace FileSystem

@@ -23,6 +23,17 @@
 namespace FileSystem {
 
 namespace {
+// Calls `call` again for as long as a signal interrupts it (-1 with EINTR); its result, or
+// -1 with errno.
+template <typename Call> auto retryInterrupted(Call &&call)
+{
+    for (;;) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR)
+            return result;
+    }
+}
+
 bool folderOfPathMissing(const QString &path)
 {
     return !QFileInfo(QFileInfo(path).absolutePath()).isDir();
@@ -129,10 +140,9 @@ int createTemporary(const QByteArray &beside, mode_t mode, QByteArray &path)
         QByteArray name = prefix;
         for (int k = 0; k < 6; ++k)
             name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
-        int fd;
-        do {
-            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        } while (fd < 0 && errno == EINTR);
+        const int fd = retryInterrupted([&] {
+            return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        });
         if (fd >= 0) {
             path = name;
             return fd;
@@ -194,9 +204,8 @@ InputFile::InputFile(const QString &path)
     // Should the path change into one since, opening does not wait, and the type of what
     // was opened is checked again.
     int &fd = m_handle->fd;
-    do {
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
+    fd = retryInterrupted(
+        [&] { return ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
     if (fd < 0) {
         const int error = errno;
         throwFileError(error, error == ENOENT && folderOfPathMissing(path));
@@ -229,10 +238,8 @@ qint64 InputFile::read(char *data, qint64 size)
 {
     if (m_handle->fd < 0)
         return 0;
-    ssize_t count;
-    do {
-        count = ::read(m_handle->fd, data, size_t(size));
-    } while (count < 0 && errno == EINTR);
+    const ssize_t count =
+        retryInterrupted([&] { return ::read(m_handle->fd, data, size_t(size)); });
     if (count < 0)
         throwFileError(errno);
     return count;
@@ -324,9 +331,8 @@ void ReplacingFile::write(const char *data, qint64 size)
     if (handle.fd < 0)
         throwFileError(EBADF);
     while (size > 0) {
-        const ssize_t count = ::write(handle.fd, data, size_t(size));
-        if (count < 0 && errno == EINTR)
-            continue;
+        const ssize_t count =
+            retryInterrupted([&] { return ::write(handle.fd, data, size_t(size)); });
         if (count < 0)
             handle.fail(errno);
         data += count;

@@ -105,15 +105,15 @@ bool isFolder(const std::wstring &path)
 
 // A name for the new file beside the old one, no longer than the old one's, so that a path
 // the system takes for the old file it takes for the new one too.
-std::wstring temporaryPath(const std::wstring &target, quint32 random)
+std::wstring temporaryPath(const std::wstring &replaced, quint32 random)
 {
-    const size_t separator = target.find_last_of(L'\\');
+    const size_t separator = replaced.find_last_of(L'\\');
     const size_t nameStart = separator == std::wstring::npos ? 0 : separator + 1;
-    const size_t length = std::min<size_t>(std::max<size_t>(target.size() - nameStart, 4), 12);
+    const size_t length = std::min<size_t>(std::max<size_t>(replaced.size() - nameStart, 4), 12);
     std::wstring name = L"~";
     for (; name.size() < length; random = random >> 4 | random << 28)
         name += L"0123456789abcdef"[random & 15];
-    return target.substr(0, nameStart) + name;
+    return replaced.substr(0, nameStart) + name;
 }
 
 // The path of the open file after links, in its long form ("\\?\C:\..."), or empty.
@@ -210,11 +210,11 @@ void InputFile::close()
 
 struct ReplacingFile::Handle
 {
-    std::wstring target;
-    std::wstring temporary; // empty once committed or dropped
+    std::wstring replaced;  // the file replaced, after links
+    std::wstring temporary; // empty once renamed or removed
     HANDLE file = INVALID_HANDLE_VALUE;
 
-    void drop()
+    void discard() noexcept
     {
         if (file != INVALID_HANDLE_VALUE)
             CloseHandle(file);
@@ -226,7 +226,7 @@ struct ReplacingFile::Handle
 
     [[noreturn]] void fail(DWORD error)
     {
-        drop();
+        discard();
         throwWindowsFileError(error);
     }
 };
@@ -236,9 +236,9 @@ ReplacingFile::ReplacingFile(const QString &path)
 {
     checkName(nameablePath(path));
     Handle &handle = *m_handle;
-    handle.target = widePath(path);
-    checkLength(handle.target);
-    const DWORD attributes = GetFileAttributesW(handle.target.c_str());
+    handle.replaced = widePath(path);
+    checkLength(handle.replaced);
+    const DWORD attributes = GetFileAttributesW(handle.replaced.c_str());
     DWORD kept = FILE_ATTRIBUTE_NORMAL;
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         // A missing folder, a path over the length limit: refused before anything is made.
@@ -253,7 +253,7 @@ ReplacingFile::ReplacingFile(const QString &path)
             throwWindowsFileError(ERROR_ACCESS_DENIED);
         // The old file may be replaced only as it could be written: one that another program
         // holds open without sharing is refused now, with that error, and stays.
-        HANDLE old = CreateFileW(handle.target.c_str(), GENERIC_WRITE | DELETE,
+        HANDLE old = CreateFileW(handle.replaced.c_str(), GENERIC_WRITE | DELETE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (old == INVALID_HANDLE_VALUE)
@@ -262,7 +262,7 @@ ReplacingFile::ReplacingFile(const QString &path)
         // A symbolic link keeps leading to the dictionary: the file it leads to is replaced.
         if (type == FILE_TYPE_DISK && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
             if (std::wstring resolved = finalPath(old); !resolved.empty())
-                handle.target = std::move(resolved);
+                handle.replaced = std::move(resolved);
         }
         CloseHandle(old);
         if (type != FILE_TYPE_DISK)
@@ -274,7 +274,7 @@ ReplacingFile::ReplacingFile(const QString &path)
     // A new name each time: an existing file of that name is never opened.
     for (int attempt = 0;; ++attempt) {
         std::wstring temporary =
-            temporaryPath(handle.target, QRandomGenerator::global()->generate());
+            temporaryPath(handle.replaced, QRandomGenerator::global()->generate());
         handle.file =
             CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, kept, nullptr);
         if (handle.file != INVALID_HANDLE_VALUE) {
@@ -321,11 +321,11 @@ void ReplacingFile::commit()
     if (!CloseHandle(file))
         handle.fail(GetLastError());
     // The new file replaces whatever the name leads to by then: look again just before.
-    if (isFolder(handle.target)) {
-        handle.drop();
+    if (isFolder(handle.replaced)) {
+        handle.discard();
         throwNotARegularFile();
     }
-    if (!MoveFileExW(handle.temporary.c_str(), handle.target.c_str(),
+    if (!MoveFileExW(handle.temporary.c_str(), handle.replaced.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         handle.fail(GetLastError());
     handle.temporary.clear();
@@ -333,7 +333,7 @@ void ReplacingFile::commit()
 
 void ReplacingFile::cancel()
 {
-    m_handle->drop();
+    m_handle->discard();
 }
 
 } // namespace FileSystem

@@ -376,10 +376,10 @@ void ConvertTest::utf8Validation()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, valid);
     for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
-        Convert::Utf8Validator validator;
-        validator.feed(bytes.left(cut));
-        validator.feed(bytes.mid(cut));
-        QCOMPARE(validator.valid(), valid);
+        QStringDecoder decoder(QStringConverter::Utf8);
+        const QString first = decoder.decode(bytes.left(cut));
+        const QString second = decoder.decode(bytes.mid(cut));
+        QCOMPARE(!decoder.hasError() && !Convert::endsCut(decoder), valid);
     }
 }
 
@@ -441,6 +441,21 @@ void ConvertTest::intoDictionary_data()
     latePairs.append(u"kůň|horse"_s);
     QTest::addRow("Windows-1250 found late") << u"in.csv"_s << late << QStringList()
                                              << dictionary(firstDefault, secondDefault, latePairs);
+    // A character that the first piece read cuts in two: UTF-8 all the same.
+    QByteArray across;
+    QStringList acrossPairs;
+    for (int k = 0; across.size() < 65000; ++k) {
+        across += "word " + QByteArray::number(k) + ";w\r\n";
+        acrossPairs.append(u"word %1|w"_s.arg(k));
+    }
+    const qsizetype filler = 64 * 1024 - 2 - across.size() - 4;
+    across += QByteArray(filler, 'a') + ";w\r\n";
+    acrossPairs.append(QString(filler, u'a') + u"|w"_s);
+    across += utf8(u"kůň;horse\r\n"_s);
+    acrossPairs.append(u"kůň|horse"_s);
+    QTest::addRow("UTF-8 cut by the first piece read")
+        << u"in.csv"_s << across << QStringList()
+        << dictionary(firstDefault, secondDefault, acrossPairs);
     QTest::addRow("Czech spreadsheet, header, quotes")
         << u"slovicka.csv"_s
         << CodePage::encode(

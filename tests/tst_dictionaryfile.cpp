@@ -35,8 +35,8 @@ private slots:
     void errorTexts();
     void windowsErrorTexts_data();
     void windowsErrorTexts();
-    void firstUnencodable_data();
-    void firstUnencodable();
+    void indexOfUnencodable_data();
+    void indexOfUnencodable();
     void codePageAgreesWithTheSystemConverter();
 };
 
@@ -353,7 +353,7 @@ void DictionaryFileTest::windowsErrorTexts()
     QCOMPARE(windowsFileErrorText(code), text);
 }
 
-void DictionaryFileTest::firstUnencodable_data()
+void DictionaryFileTest::indexOfUnencodable_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("character");
@@ -374,11 +374,15 @@ void DictionaryFileTest::firstUnencodable_data()
     QTest::addRow("hyphen") << u"a\u2010b"_s << u"\u2010"_s;
 }
 
-void DictionaryFileTest::firstUnencodable()
+void DictionaryFileTest::indexOfUnencodable()
 {
     QFETCH(QString, text);
     QFETCH(QString, character);
-    QCOMPARE(CodePage::firstUnencodable(text), character);
+    // The character found starts there and is whole: a surrogate pair is one character.
+    const qsizetype position = CodePage::indexOfUnencodable(text);
+    const QString found =
+        position < 0 ? QString() : text.mid(position, CodePage::characterLength(text, position));
+    QCOMPARE(found, character);
 }
 
 void DictionaryFileTest::codePageAgreesWithTheSystemConverter()

@@ -285,8 +285,8 @@ void FontsAndColoursTest::contrastFigures()
 void FontsAndColoursTest::verdictReadsOnTheBackground_data()
 {
     QTest::addColumn<QPalette>("palette");
-    QTest::addColumn<bool>("seedColours");
-    QTest::addRow("light: the seed's colours") << QApplication::palette() << true;
+    QTest::addColumn<bool>("designedColours");
+    QTest::addRow("light: the designed colours") << QApplication::palette() << true;
     QTest::addRow("light grey buttons") << darkPalette(QColor(0xd6, 0xd6, 0xd6), Qt::white) << true;
     QTest::addRow("Adwaita-dark") << darkPalette(QColor(0x32, 0x32, 0x32), QColor(0x35, 0x35, 0x35))
                                   << false;
@@ -298,12 +298,12 @@ void FontsAndColoursTest::verdictReadsOnTheBackground_data()
 }
 
 // Painted on the background it is drawn on, the verdict reaches the contrast that normal text
-// needs, in the hue of the seed's green and red; where the background is light, in exactly
-// the seed's colours.
+// needs, in the hue of the designed green and red; where the background is light, in exactly
+// the designed colours.
 void FontsAndColoursTest::verdictReadsOnTheBackground()
 {
     QFETCH(QPalette, palette);
-    QFETCH(bool, seedColours);
+    QFETCH(bool, designedColours);
     const QPalette programPalette = QApplication::palette();
     QApplication::setPalette(palette);
     const auto restore = qScopeGuard([&] { QApplication::setPalette(programPalette); });
@@ -320,7 +320,7 @@ void FontsAndColoursTest::verdictReadsOnTheBackground()
     const struct
     {
         QString typed;
-        QColor seed;
+        QColor designed;
     } answers[] = {{u"dog"_s, QColor(0, 128, 0)}, {u"x"_s, QColor(255, 0, 0)}};
     for (const auto &step : answers) {
         answer(trainer, step.typed);
@@ -330,13 +330,13 @@ void FontsAndColoursTest::verdictReadsOnTheBackground()
         qInfo("%s: %.2f:1", where.constData(),
               Platform::contrastRatio(drawn.text, drawn.background));
         QCOMPARE(drawn.background, window);
-        if (seedColours) {
-            QVERIFY2(pixelsIn(verdict, step.seed) > 0, where);
+        if (designedColours) {
+            QVERIFY2(pixelsIn(verdict, step.designed) > 0, where);
             continue;
         }
         QCOMPARE(drawn.text, verdict->palette().color(QPalette::WindowText));
         QVERIFY2(Platform::contrastRatio(drawn.text, drawn.background) >= 4.5, where);
-        QVERIFY2(qAbs(drawn.text.hslHue() - step.seed.hslHue()) <= 2, where);
+        QVERIFY2(qAbs(drawn.text.hslHue() - step.designed.hslHue()) <= 2, where);
         // No lighter than it takes.
         QVERIFY2(Platform::contrastRatio(drawn.text.darker(110), drawn.background) < 4.5, where);
     }
