@@ -164,8 +164,8 @@ void TForm2::Button1Click()
 
     // A dictionary opened and saved comes back as it was.
     const auto [firstWords, secondWords] =
-        wordsToSave(Platform::memoLines(ui->memo1), wordsAsOpened(ui->memo1, 0),
-                    Platform::memoLines(ui->Memo2), wordsAsOpened(ui->Memo2, 1));
+        wordsToSave(Platform::memoLines(ui->memo1), wordsAsOpened(ui->memo1, Side::First),
+                    Platform::memoLines(ui->Memo2), wordsAsOpened(ui->Memo2, Side::Second));
     // Text that the file would not give back as typed is refused before anything is
     // written. The name is a file name, not file content, and may hold any character.
     const std::optional<SaveRules::Offence> offence =
@@ -194,9 +194,9 @@ void TForm2::Button1Click()
 }
 
 // How many words the box was opened with, while it holds them unchanged; else -1.
-qsizetype TForm2::wordsAsOpened(const QPlainTextEdit *memo, int box) const
+qsizetype TForm2::wordsAsOpened(const QPlainTextEdit *memo, Side side) const
 {
-    const qsizetype opened = m_openedWords[box];
+    const qsizetype opened = m_openedWords[indexOf(side)];
     const bool unchanged = opened >= 0 && !memo->document()->isModified() &&
                            memo->document()->blockCount() == std::max<qsizetype>(opened, 1);
     return unchanged ? opened : -1;

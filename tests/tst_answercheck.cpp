@@ -345,11 +345,11 @@ void AnswerCheckTest::pairIndexAgreesWithAScan()
     index.clear();
     for (int k = 0; k < firstCount; ++k) {
         first.append(word());
-        index.note(0, first.constLast());
+        index.note(Side::First, first.constLast());
     }
     for (int k = 0; k < secondCount; ++k) {
         second.append(word());
-        index.note(1, second.constLast());
+        index.note(Side::Second, second.constLast());
     }
     index.build(first, second);
 

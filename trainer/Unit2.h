@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/side.h"
 #include "widgets/forms.h"
 
 #include <functional>
@@ -51,7 +52,7 @@ private:
 
     // The drill's state beside its controls, kept for the whole run.
     int m_drawnIndex = 0;
-    int m_direction = 0;
+    Side m_askedSide = Side::First; // the list of the word asked
     int m_seconds = 0;
 
     std::mt19937 m_generator;
