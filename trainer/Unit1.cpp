@@ -12,6 +12,8 @@
 
 #include <QScopeGuard>
 
+namespace Trainer {
+
 namespace {
 // Reads one block of the file into `list`, its terminator included, and notes each entry
 // for the pair index. What was read before a failure reaches the list too.
@@ -134,3 +136,5 @@ void TForm1::Button2Click()
     ui->Button2->setEnabled(false);
     ui->Edit1->setEnabled(false);
 }
+
+} // namespace Trainer

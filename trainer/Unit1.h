@@ -8,6 +8,9 @@
 
 #include <memory>
 
+// The trainer's windows live in a namespace of their own, as the editor's do (editor/Unit1.h).
+namespace Trainer {
+
 namespace Ui {
 class TForm1;
 }
@@ -48,3 +51,5 @@ private:
     TForm2 *m_form2 = nullptr;
     PairIndex m_pairs; // of the two lists, rebuilt with every load
 };
+
+} // namespace Trainer

@@ -18,6 +18,8 @@
 
 using namespace AnswerCheck;
 
+namespace Trainer {
+
 namespace {
 const QColor rightColour(0, 128, 0);
 const QColor wrongColour(255, 0, 0);
@@ -282,3 +284,5 @@ bool TForm2::pickUnlearnedWord(int wordCount, qsizetype limit)
     std::tie(m_drawnIndex, m_askedSide) = unlearned.at(m_chooser(int(unlearned.size())));
     return true;
 }
+
+} // namespace Trainer

@@ -7,11 +7,14 @@
 #include <memory>
 #include <random>
 
+class LearnedList;
+class QTimer;
+
+namespace Trainer {
+
 namespace Ui {
 class TForm2;
 }
-class LearnedList;
-class QTimer;
 class TForm1;
 
 // The quick-learning window: drills the dictionary that the selection window holds.
@@ -58,3 +61,5 @@ private:
     std::mt19937 m_generator;
     Chooser m_chooser;
 };
+
+} // namespace Trainer

@@ -15,8 +15,8 @@ int main(int argc, char *argv[])
         return 1;
 
     // The selection window is the main window; the quick-learning window starts hidden.
-    TForm1 Form1;
-    TForm2 Form2(Form1);
+    Trainer::TForm1 Form1;
+    Trainer::TForm2 Form2(Form1);
     Form1.setQuickLearningWindow(&Form2);
 
     Form1.show();
