@@ -5,6 +5,8 @@
 #include "common/side.h"
 #include "common/texts.h"
 
+#include <algorithm>
+
 namespace SaveRules {
 
 namespace {
@@ -103,6 +105,26 @@ QString textOffence(QStringView text, bool isWord, const QString &place)
 {
     const std::optional<Found> found = findInLine(text, isWord);
     return found ? message(text, *found, place) : QString();
+}
+
+std::pair<QStringList, QStringList> wordsToSave(QStringList first, qsizetype firstOpened,
+                                                QStringList second, qsizetype secondOpened)
+{
+    const auto wordCount = [](const QStringList &lines, qsizetype opened) {
+        if (opened >= 0)
+            return opened;
+        qsizetype count = lines.size();
+        while (count > 1 && lines.at(count - 1).isEmpty())
+            --count;
+        return count;
+    };
+    qsizetype firstCount = wordCount(first, firstOpened);
+    qsizetype secondCount = wordCount(second, secondOpened);
+    if ((firstOpened < 0 || secondOpened < 0) && first.size() == second.size())
+        firstCount = secondCount = std::max(firstCount, secondCount);
+    first.resize(firstCount);
+    second.resize(secondCount);
+    return {std::move(first), std::move(second)};
 }
 
 } // namespace SaveRules
