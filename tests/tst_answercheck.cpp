@@ -3,7 +3,7 @@
 #include "tests/trainerfixture.h"
 #include "trainer/answercheck.h"
 #include "trainer/pairindex.h"
-#include "trainer/trainerapp.h"
+#include "widgets/startup.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -17,7 +17,7 @@ class AnswerCheckTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { TrainerApp::initialise(); }
+    void initTestCase() { Platform::startProgram(Platform::Program::Trainer); }
     void init();
     void cleanup() { m_folder.reset(); }
     void judge_data();
