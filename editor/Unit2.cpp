@@ -1,7 +1,6 @@
 #include "editor/Unit2.h"
 #include "ui_Unit2.h"
 
-#include "common/codepage.h"
 #include "common/dictionaryfile.h"
 #include "common/saverules.h"
 #include "common/texts.h"
