@@ -1,9 +1,9 @@
 // Opening a dictionary in the editor against the floor that Qt sets: the same words put into
 // the two word boxes with one setPlainText() each.
 #include "bench/benchsupport.h"
-#include "editor/editorapp.h"
 #include "tests/editorfixture.h"
 #include "widgets/application.h"
+#include "widgets/startup.h"
 
 #include <QApplication>
 
@@ -64,7 +64,7 @@ BENCHMARK(setPlainTextBaseline)->Arg(100000)->Repetitions(3)->Unit(benchmark::kM
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    EditorApp::initialise();
+    Platform::startProgram(Platform::Program::Editor);
     Figures figures;
     runBenchmarks(&argc, argv, figures);
     Verdicts verdicts(figures);

@@ -4,8 +4,8 @@
 #include "common/dictionaryfile.h"
 #include "editor/Unit1.h"
 #include "editor/Unit2.h"
-#include "editor/editorapp.h"
 #include "widgets/application.h"
+#include "widgets/startup.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -93,7 +93,7 @@ BENCHMARK(saveBaseline)->Arg(100000)->Repetitions(3)->Unit(benchmark::kMilliseco
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    EditorApp::initialise();
+    Platform::startProgram(Platform::Program::Editor);
     Figures figures;
     runBenchmarks(&argc, argv, figures);
     Verdicts verdicts(figures);

@@ -3,9 +3,9 @@
 #include "bench/benchsupport.h"
 #include "tests/trainerfixture.h"
 #include "trainer/answercheck.h"
-#include "trainer/trainerapp.h"
 #include "widgets/application.h"
 #include "widgets/labels.h"
+#include "widgets/startup.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -329,7 +329,7 @@ double measurePeakMemory()
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    TrainerApp::initialise();
+    Platform::startProgram(Platform::Program::Trainer);
     if (argc > 1 && std::strcmp(argv[1], "--peak-memory") == 0)
         return peakMemoryRun();
 

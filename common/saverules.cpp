@@ -2,7 +2,10 @@
 
 #include "common/codepage.h"
 #include "common/dictionaryfile.h"
+#include "common/side.h"
 #include "common/texts.h"
+
+#include <algorithm>
 
 namespace SaveRules {
 
@@ -59,22 +62,23 @@ QString message(QStringView line, const Found &found, const QString &place)
     return Texts::cannotEncode(character.toString(), Texts::codePoint(value), place);
 }
 
-std::optional<Offence> inLanguage(Field field, const QString &language, bool second)
+std::optional<Offence> inLanguage(Field field, const QString &language, Side side)
 {
     const std::optional<Found> found = findInLine(language, false);
     if (!found)
         return std::nullopt;
     return Offence{field, 0, found->position, found->length,
-                   message(language, *found, Texts::inLanguageName(second)) + u'.'};
+                   message(language, *found, Texts::inLanguageName(side == Side::Second)) + u'.'};
 }
 
-std::optional<Offence> inWords(Field field, const QStringList &words, bool second)
+std::optional<Offence> inWords(Field field, const QStringList &words, Side side)
 {
     for (qsizetype k = 0; k < words.size(); ++k) {
         const QString &word = words.at(k);
         if (const std::optional<Found> found = findInLine(word, true))
-            return Offence{field, k, found->position, found->length,
-                           message(word, *found, Texts::onWordListLine(k + 1, second)) + u'.'};
+            return Offence{
+                field, k, found->position, found->length,
+                message(word, *found, Texts::onWordListLine(k + 1, side == Side::Second)) + u'.'};
     }
     return std::nullopt;
 }
@@ -82,13 +86,13 @@ std::optional<Offence> inWords(Field field, const QStringList &words, bool secon
 
 std::optional<Offence> firstOffence(const Dictionary &dictionary)
 {
-    if (auto offence = inLanguage(Field::FirstLanguage, dictionary.firstLanguage, false))
+    if (auto offence = inLanguage(Field::FirstLanguage, dictionary.firstLanguage, Side::First))
         return offence;
-    if (auto offence = inWords(Field::FirstWords, dictionary.firstWords, false))
+    if (auto offence = inWords(Field::FirstWords, dictionary.firstWords, Side::First))
         return offence;
-    if (auto offence = inLanguage(Field::SecondLanguage, dictionary.secondLanguage, true))
+    if (auto offence = inLanguage(Field::SecondLanguage, dictionary.secondLanguage, Side::Second))
         return offence;
-    return inWords(Field::SecondWords, dictionary.secondWords, true);
+    return inWords(Field::SecondWords, dictionary.secondWords, Side::Second);
 }
 
 QString lineOffence(QStringView line)
@@ -101,6 +105,26 @@ QString textOffence(QStringView text, bool isWord, const QString &place)
 {
     const std::optional<Found> found = findInLine(text, isWord);
     return found ? message(text, *found, place) : QString();
+}
+
+std::pair<QStringList, QStringList> wordsToSave(QStringList first, qsizetype firstOpened,
+                                                QStringList second, qsizetype secondOpened)
+{
+    const auto wordCount = [](const QStringList &lines, qsizetype opened) {
+        if (opened >= 0)
+            return opened;
+        qsizetype count = lines.size();
+        while (count > 1 && lines.at(count - 1).isEmpty())
+            --count;
+        return count;
+    };
+    qsizetype firstCount = wordCount(first, firstOpened);
+    qsizetype secondCount = wordCount(second, secondOpened);
+    if ((firstOpened < 0 || secondOpened < 0) && first.size() == second.size())
+        firstCount = secondCount = std::max(firstCount, secondCount);
+    first.resize(firstCount);
+    second.resize(secondCount);
+    return {std::move(first), std::move(second)};
 }
 
 } // namespace SaveRules

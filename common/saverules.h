@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <utility>
 
 // What a dictionary file cannot hold as typed, found before anything is written: a line
 // longer than maxLineLength would not be read back, a word "---" would end its block, CR
@@ -46,5 +47,17 @@ QString lineOffence(QStringView line);
 // offence without its full stop, or an empty string. A word may not be "---"; a language
 // name may.
 QString textOffence(QStringView text, bool isWord, const QString &place);
+
+// The words of the two boxes that are saved. A box unchanged since the opening saves the
+// words it was read with, as many as its `...Opened` count (-1 for a box typed or cleared):
+// an empty last word looks like an Enter after the last word, and a box without words like
+// one with an empty word.
+// A box as typed saves every line up to the last non-empty one, an empty line in between as
+// an empty word, and at least one line, so that an empty box gives one empty word; an Enter
+// after the last word gives none. Where both boxes hold as many lines and one was typed in,
+// an empty last line stays while the other box has a word in that line: lists of equal
+// length are never saved unequal.
+std::pair<QStringList, QStringList> wordsToSave(QStringList first, qsizetype firstOpened,
+                                                QStringList second, qsizetype secondOpened);
 
 } // namespace SaveRules

@@ -1,7 +1,6 @@
 #include "editor/Unit2.h"
 #include "ui_Unit2.h"
 
-#include "common/codepage.h"
 #include "common/dictionaryfile.h"
 #include "common/saverules.h"
 #include "common/texts.h"
@@ -17,35 +16,6 @@
 namespace Editor {
 
 namespace {
-// The words of the two boxes that are saved. A box unchanged since the opening saves the
-// words it was read with, as many as its `...Opened` count (-1 for a box typed or cleared):
-// an empty last word looks like an Enter after the last word, and a box without words like
-// one with an empty word.
-// A box as typed saves every line up to the last non-empty one, an empty line in between as
-// an empty word, and at least one line, so that an empty box gives one empty word; an Enter
-// after the last word gives none. Where both boxes hold as many lines and one was typed in,
-// an empty last line stays while the other box has a word in that line: lists of equal
-// length are never saved unequal.
-std::pair<QStringList, QStringList> wordsToSave(QStringList first, qsizetype firstOpened,
-                                                QStringList second, qsizetype secondOpened)
-{
-    const auto wordCount = [](const QStringList &lines, qsizetype opened) {
-        if (opened >= 0)
-            return opened;
-        qsizetype count = lines.size();
-        while (count > 1 && lines.at(count - 1).isEmpty())
-            --count;
-        return count;
-    };
-    qsizetype firstCount = wordCount(first, firstOpened);
-    qsizetype secondCount = wordCount(second, secondOpened);
-    if ((firstOpened < 0 || secondOpened < 0) && first.size() == second.size())
-        firstCount = secondCount = std::max(firstCount, secondCount);
-    first.resize(firstCount);
-    second.resize(secondCount);
-    return {std::move(first), std::move(second)};
-}
-
 // Selects what saving refused in its field and gives that field the focus.
 void showOffence(Ui::TForm2 &ui, const SaveRules::Offence &offence)
 {
@@ -163,9 +133,9 @@ void TForm2::Button1Click()
         return;
 
     // A dictionary opened and saved comes back as it was.
-    const auto [firstWords, secondWords] =
-        wordsToSave(Platform::memoLines(ui->memo1), wordsAsOpened(ui->memo1, 0),
-                    Platform::memoLines(ui->Memo2), wordsAsOpened(ui->Memo2, 1));
+    const auto [firstWords, secondWords] = SaveRules::wordsToSave(
+        Platform::memoLines(ui->memo1), wordsAsOpened(ui->memo1, Side::First),
+        Platform::memoLines(ui->Memo2), wordsAsOpened(ui->Memo2, Side::Second));
     // Text that the file would not give back as typed is refused before anything is
     // written. The name is a file name, not file content, and may hold any character.
     const std::optional<SaveRules::Offence> offence =
@@ -194,9 +164,9 @@ void TForm2::Button1Click()
 }
 
 // How many words the box was opened with, while it holds them unchanged; else -1.
-qsizetype TForm2::wordsAsOpened(const QPlainTextEdit *memo, int box) const
+qsizetype TForm2::wordsAsOpened(const QPlainTextEdit *memo, Side side) const
 {
-    const qsizetype opened = m_openedWords[box];
+    const qsizetype opened = m_openedWords[indexOf(side)];
     const bool unchanged = opened >= 0 && !memo->document()->isModified() &&
                            memo->document()->blockCount() == std::max<qsizetype>(opened, 1);
     return unchanged ? opened : -1;

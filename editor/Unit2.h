@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/side.h"
 #include "widgets/forms.h"
 
 #include <QString>
@@ -38,7 +39,7 @@ public:
 private:
     void Button1Click();
     void Button2Click();
-    qsizetype wordsAsOpened(const QPlainTextEdit *memo, int box) const;
+    qsizetype wordsAsOpened(const QPlainTextEdit *memo, Side side) const;
 
     std::unique_ptr<Ui::TForm2> ui;
     // How many words each box was filled with by the last opening; -1 for boxes cleared.

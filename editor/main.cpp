@@ -1,7 +1,7 @@
 #include "editor/Unit1.h"
 #include "editor/Unit2.h"
-#include "editor/editorapp.h"
 #include "system/datafolder.h"
+#include "widgets/startup.h"
 
 #include <QApplication>
 
@@ -9,7 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.memorka.Editor"));
-    EditorApp::initialise();
+    Platform::startProgram(Platform::Program::Editor);
     // The installed program's Start-menu entry asks for the user's own data folder.
     if (!Platform::enterUserDataFolderIfAsked(QCoreApplication::arguments()))
         return 1;

@@ -12,7 +12,7 @@
 
 // A chooser for TForm2::setChooser that hands out the given values in turn, then repeats
 // the last one (never more than the bound allows).
-inline TForm2::Chooser sequence(QList<int> values)
+inline Trainer::TForm2::Chooser sequence(QList<int> values)
 {
     return [values, next = 0](int bound) mutable {
         const int value = values.at(qMin(next++, int(values.size()) - 1));
@@ -67,6 +67,6 @@ struct TrainerWindows
         startDrill()->click();
     }
 
-    TForm1 form1;
-    TForm2 form2;
+    Trainer::TForm1 form1;
+    Trainer::TForm2 form2;
 };

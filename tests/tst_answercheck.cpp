@@ -3,7 +3,7 @@
 #include "tests/trainerfixture.h"
 #include "trainer/answercheck.h"
 #include "trainer/pairindex.h"
-#include "trainer/trainerapp.h"
+#include "widgets/startup.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -17,7 +17,7 @@ class AnswerCheckTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { TrainerApp::initialise(); }
+    void initTestCase() { Platform::startProgram(Platform::Program::Trainer); }
     void init();
     void cleanup() { m_folder.reset(); }
     void judge_data();
@@ -345,11 +345,11 @@ void AnswerCheckTest::pairIndexAgreesWithAScan()
     index.clear();
     for (int k = 0; k < firstCount; ++k) {
         first.append(word());
-        index.note(0, first.constLast());
+        index.note(Side::First, first.constLast());
     }
     for (int k = 0; k < secondCount; ++k) {
         second.append(word());
-        index.note(1, second.constLast());
+        index.note(Side::Second, second.constLast());
     }
     index.build(first, second);
 

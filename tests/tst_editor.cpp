@@ -1,10 +1,10 @@
 #include "common/dictionaryfile.h"
-#include "editor/editorapp.h"
 #include "system/fileerror.h"
 #include "tests/editorfixture.h"
 #include "tests/testsupport.h"
 #include "tests/testsystem.h"
 #include "widgets/memo.h"
+#include "widgets/startup.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -70,7 +70,7 @@ class TestEditor : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { EditorApp::initialise(); }
+    void initTestCase() { Platform::startProgram(Platform::Program::Editor); }
 
     void startUp();
     void controls_data();

@@ -1,9 +1,8 @@
 // A dictionary typed and saved in the editor, then loaded and drilled in the trainer.
-#include "editor/editorapp.h"
 #include "tests/editorfixture.h"
 #include "tests/testsupport.h"
 #include "tests/trainerfixture.h"
-#include "trainer/trainerapp.h"
+#include "widgets/startup.h"
 
 #include <QTest>
 
@@ -39,7 +38,7 @@ void TestEditorTrainer::savedDictionaryDrillsInTrainer()
     MessageRecorder recorder;
 
     // The editor: a new dictionary, typed as a user types it.
-    EditorApp::initialise();
+    Platform::startProgram(Platform::Program::Editor);
     {
         EditorWindows editor;
         editor.createEmpty();
@@ -56,7 +55,7 @@ void TestEditorTrainer::savedDictionaryDrillsInTrainer()
     recorder.clear();
 
     // The trainer, in the same working folder.
-    TrainerApp::initialise();
+    Platform::startProgram(Platform::Program::Trainer);
     TrainerWindows trainer;
     trainer.name()->setText(QStringLiteral("zvířata"));
     QTest::mouseClick(trainer.load(), Qt::LeftButton);

@@ -1,12 +1,11 @@
 // Both programs under faults and bad input: no open file left, odd files, a long drill.
 #include "common/dictionaryfile.h"
-#include "editor/editorapp.h"
 #include "tests/editorfixture.h"
 #include "tests/testsupport.h"
 #include "tests/testsystem.h"
 #include "tests/trainerfixture.h"
-#include "trainer/trainerapp.h"
 #include "widgets/memo.h"
+#include "widgets/startup.h"
 
 #include <QHash>
 #include <QPlainTextEdit>
@@ -57,7 +56,7 @@ void pressFailing(const QString &action, const QString &name)
         QCOMPARE(trainer.language1()->text(), "nevybráno");
         return;
     }
-    EditorApp::initialise();
+    Platform::startProgram(Platform::Program::Editor);
     EditorWindows editor;
     if (action == "open") {
         editor.open(name);
@@ -84,7 +83,7 @@ class FaultsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { TrainerApp::initialise(); }
+    void initTestCase() { Platform::startProgram(Platform::Program::Trainer); }
 
     void tooManyOpenFiles_data();
     void tooManyOpenFiles();
@@ -268,7 +267,7 @@ void FaultsTest::oddFiles()
         QVERIFY(painted(windows.form1));
     }
 
-    EditorApp::initialise();
+    Platform::startProgram(Platform::Program::Editor);
     EditorWindows windows;
     windows.open("lekce1");
     QCOMPARE(recorder.errors(), error.isEmpty() ? QStringList() : QStringList{error});
@@ -301,7 +300,7 @@ void FaultsTest::saveOverAFolder()
     WorkFolder folder;
     folder.writeDictionary("dobry", lesson);
     QVERIFY(QDir(folder.path()).mkdir("slovnik/lekce1.vcb"));
-    EditorApp::initialise();
+    Platform::startProgram(Platform::Program::Editor);
     MessageRecorder recorder;
     EditorWindows windows;
     windows.open("dobry");
@@ -361,7 +360,7 @@ void FaultsTest::hostileFiles()
         QVERIFY(trainer.load()->isEnabled());
         QVERIFY(!trainer.start()->isEnabled());
     } else {
-        EditorApp::initialise();
+        Platform::startProgram(Platform::Program::Editor);
         EditorWindows editor;
         if (action == "open") {
             editor.open("lekce1");
@@ -482,7 +481,7 @@ void FaultsTest::nonAsciiNames()
 {
     QFETCH(QString, name);
     WorkFolder folder;
-    EditorApp::initialise();
+    Platform::startProgram(Platform::Program::Editor);
     MessageRecorder recorder;
     {
         EditorWindows editor;
@@ -500,7 +499,7 @@ void FaultsTest::nonAsciiNames()
         QCOMPARE(recorder.entries(), {});
         QCOMPARE(editor.dictionary(), (QStringList{"Čeština", "pes|kočka", "English", "dog|cat"}));
     }
-    TrainerApp::initialise();
+    Platform::startProgram(Platform::Program::Trainer);
     TrainerWindows trainer;
     trainer.loadDictionary(name);
     QCOMPARE(recorder.entries(), {});
@@ -563,7 +562,7 @@ void FaultsTest::longNameSavesAgain()
     QFETCH(bool, fits);
     WorkFolder folder;
     const QString name = TestSystem::longName(length, folder);
-    EditorApp::initialise();
+    Platform::startProgram(Platform::Program::Editor);
     MessageRecorder recorder;
     EditorWindows editor;
     for (const QString &word : {u"pes"_s, u"kočka"_s, u"kůň"_s}) {
@@ -613,7 +612,7 @@ void FaultsTest::saveRefusesAnOverlongWord()
     QFETCH(QString, message);
     WorkFolder folder;
     folder.writeDictionary("dobry", lesson);
-    EditorApp::initialise();
+    Platform::startProgram(Platform::Program::Editor);
     MessageRecorder recorder;
     EditorWindows windows;
     windows.open("dobry");
@@ -677,7 +676,7 @@ void FaultsTest::outOfMemoryWhileLoading()
                                                     QStringList{u"---"_s, u"en"_s} + words +
                                                     QStringList{u"---"_s}));
     folder.writeDictionary("dobry", lesson);
-    EditorApp::initialise();
+    Platform::startProgram(Platform::Program::Editor);
     MessageRecorder recorder;
     EditorWindows editor;
     TrainerWindows trainer;

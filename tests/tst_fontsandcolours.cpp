@@ -2,8 +2,8 @@
 #include "tests/editorfixture.h"
 #include "tests/testsupport.h"
 #include "tests/trainerfixture.h"
-#include "trainer/trainerapp.h"
 #include "widgets/contrast.h"
+#include "widgets/startup.h"
 
 #include <QApplication>
 #include <QImage>
@@ -18,7 +18,7 @@ class FontsAndColoursTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { TrainerApp::initialise(); }
+    void initTestCase() { Platform::startProgram(Platform::Program::Trainer); }
     void ownFonts_data();
     void ownFonts();
     void everyOtherControlHasTheWindowFont_data();

@@ -6,7 +6,7 @@
 #include "tests/editorfixture.h"
 #include "tests/testsupport.h"
 #include "tests/trainerfixture.h"
-#include "trainer/trainerapp.h"
+#include "widgets/startup.h"
 
 #include <QAbstractButton>
 #include <QFontInfo>
@@ -85,7 +85,7 @@ bool hasInk(const QFont &font, QChar character)
 
 void FormFontTest::initTestCase()
 {
-    TrainerApp::initialise();
+    Platform::startProgram(Platform::Program::Trainer);
     qInfo("The windows' font: %s, %d px", qPrintable(QFontInfo(QApplication::font()).family()),
           QFontInfo(QApplication::font()).pixelSize());
 }

@@ -1,10 +1,9 @@
 // What Enter does in both programs' windows: it presses the focused push button, and in a
 // text field it presses nothing.
-#include "editor/editorapp.h"
 #include "tests/editorfixture.h"
 #include "tests/testsupport.h"
 #include "tests/trainerfixture.h"
-#include "trainer/trainerapp.h"
+#include "widgets/startup.h"
 
 #include <QApplication>
 #include <QMap>
@@ -92,8 +91,8 @@ void addKeyRows(const char *name, const QString &window, const QString &control,
 
 void KeyboardTest::initTestCase()
 {
-    TrainerApp::initialise();
-    EditorApp::initialise();
+    Platform::startProgram(Platform::Program::Trainer);
+    Platform::startProgram(Platform::Program::Editor);
 }
 
 void KeyboardTest::enterPressesTheFocusedButton_data()

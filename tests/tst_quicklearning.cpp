@@ -1,8 +1,8 @@
 // The quick-learning window: START, STOP, "Ukončit", the clock and the draw of a word.
 #include "tests/testsupport.h"
 #include "tests/trainerfixture.h"
-#include "trainer/trainerapp.h"
 #include "widgets/elidinglabel.h"
+#include "widgets/startup.h"
 
 #include <QCloseEvent>
 #include <QScrollBar>
@@ -16,7 +16,7 @@ class QuickLearningTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { TrainerApp::initialise(); }
+    void initTestCase() { Platform::startProgram(Platform::Program::Trainer); }
     void init();
     void cleanup();
     void hasNoTitleBarButtons();

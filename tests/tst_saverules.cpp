@@ -18,6 +18,8 @@ private slots:
     void firstOffence();
     void lineOffence_data();
     void lineOffence();
+    void wordsToSave_data();
+    void wordsToSave();
 };
 
 namespace {
@@ -238,6 +240,55 @@ void SaveRulesTest::lineOffence()
     } catch (const AppError &error) {
         QCOMPARE(error.text(), message);
     }
+}
+
+void SaveRulesTest::wordsToSave_data()
+{
+    QTest::addColumn<QStringList>("firstLines");
+    QTest::addColumn<int>("firstOpened");
+    QTest::addColumn<QStringList>("secondLines");
+    QTest::addColumn<int>("secondOpened");
+    QTest::addColumn<QStringList>("firstSaved");
+    QTest::addColumn<QStringList>("secondSaved");
+
+    const QStringList empty{QString()};
+    QTest::addRow("typed: an Enter after the last word gives none")
+        << QStringList{u"a"_s, QString()} << -1 << QStringList{u"x"_s} << -1 << QStringList{u"a"_s}
+        << QStringList{u"x"_s};
+    QTest::addRow("typed: an empty line in between is an empty word")
+        << QStringList{u"a"_s, QString(), u"b"_s, QString(), QString()} << -1 << QStringList{u"x"_s}
+        << -1 << QStringList{u"a"_s, QString(), u"b"_s} << QStringList{u"x"_s};
+    QTest::addRow("typed: an empty box gives one empty word")
+        << empty << -1 << QStringList{u"x"_s, u"y"_s} << -1 << empty << QStringList{u"x"_s, u"y"_s};
+    QTest::addRow("typed: as many lines are saved as many words")
+        << QStringList{u"a"_s, QString()} << -1 << QStringList{u"x"_s, u"y"_s} << -1
+        << QStringList{u"a"_s, QString()} << QStringList{u"x"_s, u"y"_s};
+    QTest::addRow("opened: an empty last word stays")
+        << QStringList{u"a"_s, QString()} << 2 << QStringList{u"x"_s} << 1
+        << QStringList{u"a"_s, QString()} << QStringList{u"x"_s};
+    QTest::addRow("opened: a box without words saves none")
+        << empty << 0 << empty << 0 << QStringList() << QStringList();
+    QTest::addRow("opened beside typed: lines of equal count stay equal")
+        << QStringList{u"a"_s, u"b"_s} << 2 << QStringList{u"x"_s, QString()} << -1
+        << QStringList{u"a"_s, u"b"_s} << QStringList{u"x"_s, QString()};
+    QTest::addRow("opened beside typed: unequal lines")
+        << QStringList{u"a"_s, QString()} << 2 << QStringList{u"x"_s, QString(), QString()} << -1
+        << QStringList{u"a"_s, QString()} << QStringList{u"x"_s};
+}
+
+void SaveRulesTest::wordsToSave()
+{
+    QFETCH(QStringList, firstLines);
+    QFETCH(int, firstOpened);
+    QFETCH(QStringList, secondLines);
+    QFETCH(int, secondOpened);
+    QFETCH(QStringList, firstSaved);
+    QFETCH(QStringList, secondSaved);
+
+    const auto [firstWords, secondWords] =
+        SaveRules::wordsToSave(firstLines, firstOpened, secondLines, secondOpened);
+    QCOMPARE(firstWords, firstSaved);
+    QCOMPARE(secondWords, secondSaved);
 }
 
 QTEST_GUILESS_MAIN(SaveRulesTest)

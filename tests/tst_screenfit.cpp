@@ -4,7 +4,7 @@
 #include "tests/editorfixture.h"
 #include "tests/testsupport.h"
 #include "tests/trainerfixture.h"
-#include "trainer/trainerapp.h"
+#include "widgets/startup.h"
 #include "widgets/window.h"
 
 #include <QApplication>
@@ -42,7 +42,7 @@ struct AllWindows
 
 void ScreenFitTest::initTestCase()
 {
-    TrainerApp::initialise();
+    Platform::startProgram(Platform::Program::Trainer);
     QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 640, 450));
 }
 

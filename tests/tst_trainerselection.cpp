@@ -1,7 +1,7 @@
 // The trainer's selection window: loading a dictionary and starting a drill.
 #include "tests/testsupport.h"
 #include "tests/trainerfixture.h"
-#include "trainer/trainerapp.h"
+#include "widgets/startup.h"
 
 #include <QGuiApplication>
 #include <QRadioButton>
@@ -14,7 +14,7 @@ class TrainerSelectionTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { TrainerApp::initialise(); }
+    void initTestCase() { Platform::startProgram(Platform::Program::Trainer); }
     void startsInTheInitialState();
     void loadsADictionary();
     void loadsEveryFileShape_data();

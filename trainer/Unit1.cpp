@@ -12,14 +12,16 @@
 
 #include <QScopeGuard>
 
+namespace Trainer {
+
 namespace {
 // Reads one block of the file into `list`, its terminator included, and notes each entry
 // for the pair index. What was read before a failure reaches the list too.
-void readBlock(DictionaryReader &file, Platform::ListBox *list, PairIndex &pairs, int language)
+void readBlock(DictionaryReader &file, Platform::ListBox *list, PairIndex &pairs, Side side)
 {
     Platform::ListBoxAppender appender(list);
     const auto append = [&](QString entry) {
-        pairs.note(language, entry);
+        pairs.note(side, entry);
         appender.append(std::move(entry));
     };
     file.readBlock(append);
@@ -66,15 +68,15 @@ qsizetype TForm1::entryCount() const
     return ui->ListBox1->count();
 }
 
-QString TForm1::word(int language, qsizetype index) const
+QString TForm1::word(Side side, qsizetype index) const
 {
-    return (language == 0 ? ui->ListBox1 : ui->ListBox2)->item(index);
+    return (side == Side::First ? ui->ListBox1 : ui->ListBox2)->item(index);
 }
 
-bool TForm1::isPair(int language, const QString &word, const QString &translation) const
+bool TForm1::isPair(Side side, const QString &word, const QString &translation) const
 {
-    return language == 0 ? m_pairs.contains(word, translation)
-                         : m_pairs.contains(translation, word);
+    return side == Side::First ? m_pairs.contains(word, translation)
+                               : m_pairs.contains(translation, word);
 }
 
 void TForm1::enableLoading()
@@ -98,9 +100,9 @@ void TForm1::Button1Click()
     const auto indexPairs = qScopeGuard([this] { indexLoadedPairs(); });
     DictionaryReader file(dictionaryPath(ui->Edit1->text()));
     showLanguage(ui->Label3, ui->ListBox1, file.readLine());
-    readBlock(file, ui->ListBox1, m_pairs, 0);
+    readBlock(file, ui->ListBox1, m_pairs, Side::First);
     showLanguage(ui->Label4, ui->ListBox2, file.readLine());
-    readBlock(file, ui->ListBox2, m_pairs, 1);
+    readBlock(file, ui->ListBox2, m_pairs, Side::Second);
     file.close();
     ui->Button2->setEnabled(true);
     Platform::setCounter(ui->Label6, int(ui->ListBox1->count() - 1));
@@ -134,3 +136,5 @@ void TForm1::Button2Click()
     ui->Button2->setEnabled(false);
     ui->Edit1->setEnabled(false);
 }
+
+} // namespace Trainer

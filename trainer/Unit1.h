@@ -1,11 +1,15 @@
 #pragma once
 
+#include "common/side.h"
 #include "trainer/pairindex.h"
 #include "widgets/forms.h"
 
 #include <QString>
 
 #include <memory>
+
+// The trainer's windows live in a namespace of their own, as the editor's do (editor/Unit1.h).
+namespace Trainer {
 
 namespace Ui {
 class TForm1;
@@ -29,11 +33,11 @@ public:
     int wordCount() const;
     // Entries of the first word list, its terminator included.
     qsizetype entryCount() const;
-    // Entry `index` of the first word list (language 0) or the second (language 1);
-    // throws Platform::ListIndexError if there is none.
-    QString word(int language, qsizetype index) const;
-    // Whether some pair holds `word` in that language and `translation` in the other.
-    bool isPair(int language, const QString &word, const QString &translation) const;
+    // Entry `index` of that side's word list; throws Platform::ListIndexError if there is
+    // none.
+    QString word(Side side, qsizetype index) const;
+    // Whether some pair holds `word` on that side and `translation` on the other.
+    bool isPair(Side side, const QString &word, const QString &translation) const;
 
     // Back from a drill: another dictionary can be named and loaded.
     void enableLoading();
@@ -47,3 +51,5 @@ private:
     TForm2 *m_form2 = nullptr;
     PairIndex m_pairs; // of the two lists, rebuilt with every load
 };
+
+} // namespace Trainer

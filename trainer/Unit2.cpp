@@ -18,6 +18,8 @@
 
 using namespace AnswerCheck;
 
+namespace Trainer {
+
 namespace {
 const QColor rightColour(0, 128, 0);
 const QColor wrongColour(255, 0, 0);
@@ -79,12 +81,12 @@ void TForm2::pickWord()
 {
     const int n = m_form1.wordCount();
     m_drawnIndex = n > 0 ? m_chooser(n) : 0;
-    m_direction = m_chooser(2);
+    m_askedSide = m_chooser(2) == 0 ? Side::First : Side::Second;
 }
 
 QString TForm2::drawnWord() const
 {
-    return m_form1.word(m_direction, m_drawnIndex);
+    return m_form1.word(m_askedSide, m_drawnIndex);
 }
 
 void TForm2::showDrawnWord()
@@ -170,14 +172,14 @@ void TForm2::Button3Click()
     const QString A = ui->Edit1->text();
     const QString S = ui->Label2->text();
     // Read first: an index beyond a smaller dictionary ends the check before anything changes.
-    const QString W = m_form1.word(m_direction, m_drawnIndex);
-    const QString E = m_form1.word(1 - m_direction, m_drawnIndex);
+    const QString W = m_form1.word(m_askedSide, m_drawnIndex);
+    const QString E = m_form1.word(other(m_askedSide), m_drawnIndex);
     const int n = m_form1.wordCount();
     const qsizetype C = m_form1.entryCount();
 
     // 1. Verdict: a word with several translations takes any of them. The dictionary's
     // words are Windows-1250 text, always composed, and the answer is looked up composed.
-    const Verdict verdict = judge(A, W, E, m_form1.isPair(m_direction, W, comparable(A)));
+    const Verdict verdict = judge(A, W, E, m_form1.isPair(m_askedSide, W, comparable(A)));
     Platform::setCaption(ui->Label17, verdictText(verdict));
 
     // 2. Tally. The correction is the wrong-answer list's last line, also said aloud.
@@ -270,15 +272,17 @@ void TForm2::drawNextWord(int wordCount, qsizetype entries)
 // whether it found one.
 bool TForm2::pickUnlearnedWord(int wordCount, qsizetype limit)
 {
-    QList<QPair<int, int>> unlearned; // index, direction
+    QList<QPair<int, Side>> unlearned; // index, asked side
     for (int index = 0; index < wordCount; ++index) {
-        for (int direction : {0, 1}) {
-            if (!m_learned->containsWithin(m_form1.word(direction, index), limit))
-                unlearned.append({index, direction});
+        for (Side side : {Side::First, Side::Second}) {
+            if (!m_learned->containsWithin(m_form1.word(side, index), limit))
+                unlearned.append({index, side});
         }
     }
     if (unlearned.isEmpty())
         return false;
-    std::tie(m_drawnIndex, m_direction) = unlearned.at(m_chooser(int(unlearned.size())));
+    std::tie(m_drawnIndex, m_askedSide) = unlearned.at(m_chooser(int(unlearned.size())));
     return true;
 }
+
+} // namespace Trainer

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "common/side.h"
 #include "widgets/forms.h"
 
 #include <functional>
 #include <memory>
 #include <random>
 
+class LearnedList;
+class QTimer;
+
+namespace Trainer {
+
 namespace Ui {
 class TForm2;
 }
-class LearnedList;
-class QTimer;
 class TForm1;
 
 // The quick-learning window: drills the dictionary that the selection window holds.
@@ -51,9 +55,11 @@ private:
 
     // The drill's state beside its controls, kept for the whole run.
     int m_drawnIndex = 0;
-    int m_direction = 0;
+    Side m_askedSide = Side::First; // the list of the word asked
     int m_seconds = 0;
 
     std::mt19937 m_generator;
     Chooser m_chooser;
 };
+
+} // namespace Trainer

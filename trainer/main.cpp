@@ -1,7 +1,7 @@
 #include "system/datafolder.h"
 #include "trainer/Unit1.h"
 #include "trainer/Unit2.h"
-#include "trainer/trainerapp.h"
+#include "widgets/startup.h"
 
 #include <QApplication>
 
@@ -9,14 +9,14 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.memorka.Trainer"));
-    TrainerApp::initialise();
+    Platform::startProgram(Platform::Program::Trainer);
     // The installed program's Start-menu entry asks for the user's own data folder.
     if (!Platform::enterUserDataFolderIfAsked(QCoreApplication::arguments()))
         return 1;
 
     // The selection window is the main window; the quick-learning window starts hidden.
-    TForm1 Form1;
-    TForm2 Form2(Form1);
+    Trainer::TForm1 Form1;
+    Trainer::TForm2 Form2(Form1);
     Form1.setQuickLearningWindow(&Form2);
 
     Form1.show();

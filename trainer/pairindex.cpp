@@ -22,9 +22,9 @@ void PairIndex::clear()
     m_shift = 32;
 }
 
-void PairIndex::note(int language, const QString &entry)
+void PairIndex::note(Side side, const QString &entry)
 {
-    m_hashes[language].push_back(quint32(qHash(entry, m_seed)));
+    m_hashes[indexOf(side)].push_back(quint32(qHash(entry, m_seed)));
 }
 
 void PairIndex::build(const QStringList &first, const QStringList &second)

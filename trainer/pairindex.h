@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/side.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +18,8 @@ public:
     // Forgets everything; do this before the lists change, so they are not copied.
     void clear();
 
-    // Notes the next entry of the first (0) or the second (1) list.
-    void note(int language, const QString &entry);
+    // Notes the next entry of that list.
+    void note(Side side, const QString &entry);
 
     // Indexes pair k of the two lists for every k that both have. The entries must be the
     // ones noted, in order.
