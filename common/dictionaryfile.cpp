@@ -29,6 +29,41 @@ QString dictionaryPath(const QString &name)
     return QStringLiteral("slovnik/") + name + QStringLiteral(".vcb");
 }
 
+DictionaryError::DictionaryError(Kind kind, qsizetype lineNumber, QString text)
+    : AppError(Diagnostic{"dictionary error"})
+    , m_kind(kind)
+    , m_lineNumber(lineNumber)
+    , m_text(std::move(text))
+{}
+
+DictionaryError DictionaryError::lineTooLong(qsizetype lineNumber)
+{
+    return {Kind::LineTooLong, lineNumber, QString()};
+}
+
+DictionaryError DictionaryError::wordTooLong()
+{
+    return {Kind::WordTooLong, 0, QString()};
+}
+
+DictionaryError DictionaryError::unwritable(QStringView text)
+{
+    return {Kind::Unwritable, 0, text.toString()};
+}
+
+QString DictionaryError::text() const
+{
+    switch (m_kind) {
+    case Kind::LineTooLong:
+        return Texts::lineTooLong(m_lineNumber, maxLineLength);
+    case Kind::WordTooLong:
+        return Texts::wordTooLong(maxLineLength);
+    case Kind::Unwritable:
+        break;
+    }
+    return SaveRules::lineOffence(m_text);
+}
+
 DictionaryReader::DictionaryReader(const QString &path)
     : m_file(std::in_place, path)
     , m_read([this](char *data, qint64 size) { return m_file->read(data, size); })
@@ -90,7 +125,7 @@ QString DictionaryReader::readLine()
         m_buffer.resize(end - m_buffer.constData());
         scanned = m_buffer.size() - m_pos;
         if (scanned > maxLineLength)
-            throw FileError(Texts::lineTooLong(m_lineNumber, maxLineLength));
+            throw DictionaryError::lineTooLong(m_lineNumber);
         if (!fill()) {
             QString line = decodeLine(m_buffer.constData() + m_pos, m_buffer.size() - m_pos);
             m_pos = m_buffer.size();
@@ -102,7 +137,7 @@ QString DictionaryReader::readLine()
 QString DictionaryReader::checkedLength(QString line) const
 {
     if (line.size() > maxLineLength)
-        throw FileError(Texts::lineTooLong(m_lineNumber, maxLineLength));
+        throw DictionaryError::lineTooLong(m_lineNumber);
     return line;
 }
 
@@ -130,13 +165,13 @@ DictionaryWriter::DictionaryWriter(const QString &path)
 void DictionaryWriter::writeLine(QStringView text)
 {
     if (text.size() > maxLineLength)
-        throw AppError(Texts::wordTooLong(maxLineLength));
+        throw DictionaryError::wordTooLong();
     // The editor's save rules have refused such text with its place; this is the last guard
     // for every other caller. Every character the code page lacks comes out as Ctrl-Z, so
     // the encoded bytes tell at once whether the line is sound.
     const QByteArray bytes = CodePage::encode(text);
     if (bytes.contains(endOfFile) || bytes.contains('\r') || bytes.contains('\n'))
-        throw AppError(SaveRules::lineOffence(text));
+        throw DictionaryError::unwritable(text);
     m_file.write(bytes + "\r\n");
 }
 

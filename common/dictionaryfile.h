@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/apperror.h"
 #include "system/filesystem.h"
 
 #include <QByteArray>
@@ -24,7 +25,34 @@ inline constexpr qsizetype maxLineLength = 10000;
 // used exactly as typed.
 QString dictionaryPath(const QString &name);
 
-// Reads a dictionary line by line. Every failure throws FileError.
+// A line that no reader would take back, or that the file cannot hold as it is. A file that
+// cannot be read or written throws FileError instead.
+class DictionaryError : public AppError
+{
+public:
+    enum class Kind {
+        LineTooLong, // a line of a file read is longer than maxLineLength
+        WordTooLong, // a text to write is
+        Unwritable   // a text to write holds CR, LF, Ctrl-Z or a character Windows-1250 lacks
+    };
+
+    static DictionaryError lineTooLong(qsizetype lineNumber);
+    static DictionaryError wordTooLong();
+    static DictionaryError unwritable(QStringView text);
+
+    Kind kind() const noexcept { return m_kind; }
+
+    QString text() const override;
+
+private:
+    DictionaryError(Kind kind, qsizetype lineNumber, QString text);
+
+    Kind m_kind;
+    qsizetype m_lineNumber; // LineTooLong: counting from 1
+    QString m_text;         // Unwritable: the text refused
+};
+
+// Reads a dictionary line by line. Every failure throws FileError or DictionaryError.
 class DictionaryReader
 {
 public:
@@ -40,7 +68,7 @@ public:
 
     // The next line without its line end. LF ends a line, every CR is dropped, Ctrl-Z ends
     // the file, and at the end of the file the line is empty. A line longer than
-    // maxLineLength throws FileError as soon as that much of it is read.
+    // maxLineLength throws DictionaryError as soon as that much of it is read.
     QString readLine();
 
     // No line is left: the data or a Ctrl-Z has been reached.
@@ -73,7 +101,7 @@ private:
 
 // Writes a dictionary line by line. The old file of that name is replaced only by a
 // complete new one, when close() succeeds; until then, and after any failure, it stays
-// as it was. Every failure throws FileError.
+// as it was. Every failure throws FileError or DictionaryError.
 //
 // The new contents go to a temporary file of a short name of its own in the same folder,
 // which close() puts in the dictionary's place: a name the folder takes is never made
@@ -88,9 +116,9 @@ public:
     DictionaryWriter(const DictionaryWriter &) = delete;
     DictionaryWriter &operator=(const DictionaryWriter &) = delete;
 
-    // Writes the text and CR LF. Text that would not read back as it is throws AppError
-    // (see SaveRules::lineOffence()): CR, LF, Ctrl-Z or a character that Windows-1250
-    // cannot hold; so does text longer than maxLineLength, which no reader would take.
+    // Writes the text and CR LF. Text that would not read back as it is throws
+    // DictionaryError (see SaveRules::lineOffence()): CR, LF, Ctrl-Z or a character that
+    // Windows-1250 cannot hold; so does text longer than maxLineLength, which no reader would take.
     void writeLine(QStringView text);
 
     // A block: the language name, its words one a line, and the terminator.

@@ -2,7 +2,6 @@
 
 #include "common/codepage.h"
 #include "common/dictionaryfile.h"
-#include "common/side.h"
 #include "common/texts.h"
 
 #include <algorithm>
@@ -10,8 +9,6 @@
 namespace SaveRules {
 
 namespace {
-enum class Kind { TooLong, Terminator, ControlCharacter, Unencodable };
-
 struct Found
 {
     Kind kind;
@@ -44,67 +41,90 @@ std::optional<Found> findInLine(QStringView line, bool isWord)
     return Found{Kind::Unencodable, unencodable, CodePage::characterLength(line, unencodable)};
 }
 
-QString message(QStringView line, const Found &found, const QString &place)
+QString wording(Kind kind, QStringView character, const QString &place)
 {
-    const QStringView character = line.mid(found.position, found.length);
-    const char32_t value = found.length == 2 ? QChar::surrogateToUcs4(character[0], character[1])
-                                             : char32_t(character[0].unicode());
-    switch (found.kind) {
+    switch (kind) {
     case Kind::TooLong:
         return Texts::wordTooLong(maxLineLength, place);
     case Kind::Terminator:
         return Texts::terminatorAsWord(place);
     case Kind::ControlCharacter:
-        return Texts::controlCharacter(Texts::codePoint(value), place);
     case Kind::Unencodable:
         break;
     }
+    const char32_t value = character.size() == 2
+                               ? QChar::surrogateToUcs4(character[0], character[1])
+                               : char32_t(character[0].unicode());
+    if (kind == Kind::ControlCharacter)
+        return Texts::controlCharacter(Texts::codePoint(value), place);
     return Texts::cannotEncode(character.toString(), Texts::codePoint(value), place);
 }
 
-std::optional<Offence> inLanguage(Field field, const QString &language, Side side)
+QString wording(QStringView text, const Found &found, const QString &place)
+{
+    return wording(found.kind, text.mid(found.position, found.length), place);
+}
+
+Offence offence(Field field, qsizetype line, QStringView text, const Found &found)
+{
+    const bool isCharacter =
+        found.kind == Kind::ControlCharacter || found.kind == Kind::Unencodable;
+    return Offence{field,
+                   line,
+                   found.position,
+                   found.length,
+                   found.kind,
+                   isCharacter ? text.mid(found.position, found.length).toString() : QString()};
+}
+
+std::optional<Offence> inLanguage(Field field, const QString &language)
 {
     const std::optional<Found> found = findInLine(language, false);
     if (!found)
         return std::nullopt;
-    return Offence{field, 0, found->position, found->length,
-                   message(language, *found, Texts::inLanguageName(side == Side::Second)) + u'.'};
+    return offence(field, 0, language, *found);
 }
 
-std::optional<Offence> inWords(Field field, const QStringList &words, Side side)
+std::optional<Offence> inWords(Field field, const QStringList &words)
 {
     for (qsizetype k = 0; k < words.size(); ++k) {
-        const QString &word = words.at(k);
-        if (const std::optional<Found> found = findInLine(word, true))
-            return Offence{
-                field, k, found->position, found->length,
-                message(word, *found, Texts::onWordListLine(k + 1, side == Side::Second)) + u'.'};
+        if (const std::optional<Found> found = findInLine(words.at(k), true))
+            return offence(field, k, words.at(k), *found);
     }
     return std::nullopt;
 }
 } // namespace
 
+QString Offence::message() const
+{
+    const bool second = field == Field::SecondLanguage || field == Field::SecondWords;
+    const bool inWordList = field == Field::FirstWords || field == Field::SecondWords;
+    const QString place =
+        inWordList ? Texts::onWordListLine(line + 1, second) : Texts::inLanguageName(second);
+    return wording(kind, character, place) + u'.';
+}
+
 std::optional<Offence> firstOffence(const Dictionary &dictionary)
 {
-    if (auto offence = inLanguage(Field::FirstLanguage, dictionary.firstLanguage, Side::First))
-        return offence;
-    if (auto offence = inWords(Field::FirstWords, dictionary.firstWords, Side::First))
-        return offence;
-    if (auto offence = inLanguage(Field::SecondLanguage, dictionary.secondLanguage, Side::Second))
-        return offence;
-    return inWords(Field::SecondWords, dictionary.secondWords, Side::Second);
+    if (auto found = inLanguage(Field::FirstLanguage, dictionary.firstLanguage))
+        return found;
+    if (auto found = inWords(Field::FirstWords, dictionary.firstWords))
+        return found;
+    if (auto found = inLanguage(Field::SecondLanguage, dictionary.secondLanguage))
+        return found;
+    return inWords(Field::SecondWords, dictionary.secondWords);
 }
 
 QString lineOffence(QStringView line)
 {
     const std::optional<Found> found = findInLine(line, false);
-    return found ? message(line, *found, QString()) : QString();
+    return found ? wording(line, *found, QString()) : QString();
 }
 
 QString textOffence(QStringView text, bool isWord, const QString &place)
 {
     const std::optional<Found> found = findInLine(text, isWord);
-    return found ? message(text, *found, place) : QString();
+    return found ? wording(text, *found, place) : QString();
 }
 
 std::pair<QStringList, QStringList> wordsToSave(QStringList first, qsizetype firstOpened,

@@ -24,6 +24,14 @@ struct Dictionary
     QStringList secondWords;
 };
 
+// Why a text cannot be saved as it is.
+enum class Kind {
+    TooLong,          // longer than maxLineLength
+    Terminator,       // a word "---"
+    ControlCharacter, // CR, LF or Ctrl-Z
+    Unencodable       // a character without a byte of its own in Windows-1250
+};
+
 // The first text that the file cannot hold, and where it stands.
 struct Offence
 {
@@ -32,7 +40,11 @@ struct Offence
     qsizetype position = 0; // in that line, in UTF-16 units
     qsizetype length = 0;   // the whole "---" or over-long text, or one character (a
                             // surrogate pair is one)
-    QString message;        // as the user is told, with its full stop
+    Kind kind = Kind::TooLong;
+    QString character; // ControlCharacter, Unencodable: that character
+
+    // As the user is told, with its full stop.
+    QString message() const;
 };
 
 // The first offence in file order, or none when the file would read back exactly.

@@ -75,9 +75,9 @@ qint64 readSome(QIODevice &device, char *data, qint64 size)
     const qint64 count = device.read(data, size);
     // A device that has failed is at its end for QIODevice, which may then give 0.
     if (count < 0 || (count == 0 && readFailed(device))) {
-        throw AppError(readFailed(device)
-                           ? device.errorString()
-                           : fileErrorText(EIO) + QStringLiteral(": ") + device.errorString());
+        throw AppError(readFailed(device) ? device.errorString()
+                                          : FileError::fromErrno(EIO).text() +
+                                                QStringLiteral(": ") + device.errorString());
     }
     return count;
 }

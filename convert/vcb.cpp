@@ -189,7 +189,7 @@ private:
     [[noreturn]] void spoolFailed(int error) const
     {
         const QString reason = m_spool.error() == QFileDevice::NoError && error != 0
-                                   ? fileErrorText(error)
+                                   ? FileError::fromErrno(error).text()
                                    : m_spool.errorString();
         throw AppError(ConvertTexts::temporaryFolderFailed(
             QDir::toNativeSeparators(QDir::tempPath()), reason));

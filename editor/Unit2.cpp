@@ -141,7 +141,7 @@ void TForm2::Button1Click()
     const std::optional<SaveRules::Offence> offence =
         SaveRules::firstOffence({firstLanguage, firstWords, secondLanguage, secondWords});
     if (offence) {
-        Platform::showMessage(offence->message);
+        Platform::showMessage(offence->message());
         showOffence(*ui, *offence);
         return;
     }

@@ -98,6 +98,37 @@ QStringList fieldsOf(const std::uint8_t *data, std::size_t size)
     return fields;
 }
 
+// Whether the offence the save rules found stands where they say, as what they say it is.
+bool isRefusable(const Dictionary &typed, const SaveRules::Offence &offence)
+{
+    using SaveRules::Field;
+    using SaveRules::Kind;
+    const QStringList &words =
+        offence.field == Field::FirstWords ? typed.firstWords : typed.secondWords;
+    const bool isWord = offence.field == Field::FirstWords || offence.field == Field::SecondWords;
+    if (isWord && (offence.line < 0 || offence.line >= words.size()))
+        return false;
+    const QString &text = isWord                                  ? words.at(offence.line)
+                          : offence.field == Field::FirstLanguage ? typed.first
+                                                                  : typed.second;
+    const QStringView found = QStringView(text).mid(offence.position, offence.length);
+    if (!offence.message().endsWith(u'.'))
+        return false;
+    switch (offence.kind) {
+    case Kind::TooLong:
+        return text.size() > maxLineLength && found == text;
+    case Kind::Terminator:
+        return isWord && text == terminatorLine && found == text;
+    case Kind::ControlCharacter:
+        return found.size() == 1 && found == offence.character &&
+               (found[0] == u'\r' || found[0] == u'\n' || found[0] == u'\x1a');
+    case Kind::Unencodable:
+        break;
+    }
+    return found == offence.character && CodePage::indexOfUnencodable(text) == offence.position &&
+           CodePage::decode(CodePage::encode(found)) != found;
+}
+
 void checkSaveRules(const std::uint8_t *data, std::size_t size, const QString &folder)
 {
     const QStringList fields = fieldsOf(data, size);
@@ -112,17 +143,8 @@ void checkSaveRules(const std::uint8_t *data, std::size_t size, const QString &f
     const std::optional<SaveRules::Offence> offence =
         SaveRules::firstOffence({typed.first, typed.firstWords, typed.second, typed.secondWords});
     if (offence) {
-        const QString &message = offence->message;
-        const bool known =
-            (message.startsWith(u"Slovo „---“ na řádku ") &&
-             message.endsWith(u" seznamu slov nelze uložit: ve slovníku ukončuje seznam.")) ||
-            (message.startsWith(u"Znak U+") && message.endsWith(u" nelze uložit do slovníku.")) ||
-            (message.startsWith(u"Znak „") &&
-             message.endsWith(u" nelze uložit v kódování Windows-1250.")) ||
-            (message.startsWith(u"Text ") &&
-             message.endsWith(u" má více než 10000 znaků a nelze jej uložit."));
-        if (!known)
-            fail("the save rules refuse with an unknown message");
+        if (!isRefusable(typed, *offence))
+            fail("the save rules refuse what the file can hold");
         return;
     }
     const QString path = folder + dictionaryPath(name);
@@ -131,7 +153,7 @@ void checkSaveRules(const std::uint8_t *data, std::size_t size, const QString &f
     } catch (const FileError &error) {
         // A NUL or a lone surrogate gives no file name.
         if ((name.contains(QChar(u'\0')) || !name.isValidUtf16()) &&
-            error.text() == u"Invalid filename")
+            error.kind() == FileError::Kind::InvalidFilename)
             return;
         fail("the save rules let through what could not be written");
     } catch (const AppError &) {
@@ -163,8 +185,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Dictionary dictionary;
     try {
         dictionary = read(input);
-    } catch (const FileError &) {
-        return 0; // a line too long to read
+    } catch (const DictionaryError &error) {
+        if (error.kind() != DictionaryError::Kind::LineTooLong)
+            fail("reading refuses what is no over-long line");
+        return 0;
     }
 
     // Every byte that is read decodes, and every character read encodes again.

@@ -3,88 +3,119 @@
 #include <cerrno>
 
 namespace {
-const char *const fileNotFound = "File not found";
-const char *const invalidFilename = "Invalid filename";
-const char *const accessDenied = "File access denied";
-const char *const diskFull = "Disk full";
-const char *const tooManyOpenFiles = "Too many open files";
+using Kind = FileError::Kind;
 
-QString ioError(long code)
-{
-    return QStringLiteral("I/O error %1").arg(code);
-}
-} // namespace
-
-QString fileErrorText(int errnoValue, bool folderMissing)
+Kind kindOfErrno(int errnoValue, bool folderMissing)
 {
     switch (errnoValue) {
     case ENOENT:
-        return QString::fromLatin1(folderMissing ? invalidFilename : fileNotFound);
+        return folderMissing ? Kind::InvalidFilename : Kind::FileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case EINVAL:
     case EILSEQ:
-        return QString::fromLatin1(invalidFilename);
+        return Kind::InvalidFilename;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ENXIO: // a socket, or a device without its hardware
     case ETXTBSY:
-        return QString::fromLatin1(accessDenied);
+        return Kind::AccessDenied;
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        return QString::fromLatin1(diskFull);
+        return Kind::DiskFull;
     case EMFILE:
     case ENFILE:
-        return QString::fromLatin1(tooManyOpenFiles);
+        return Kind::TooManyOpenFiles;
     default:
-        return ioError(errnoValue);
+        return Kind::Other;
     }
 }
 
-QString windowsFileErrorText(unsigned long code)
+Kind kindOfWindowsCode(unsigned long code)
 {
     // Codes from winerror.h. The run-time library names only a few of them; every other
     // code, a sharing violation (32) among them, is shown as "I/O error <code>".
     switch (code) {
     case 2: // ERROR_FILE_NOT_FOUND
-        return QString::fromLatin1(fileNotFound);
+        return Kind::FileNotFound;
     case 3:   // ERROR_PATH_NOT_FOUND: a missing folder
     case 123: // ERROR_INVALID_NAME: a character the file system refuses
     case 161: // ERROR_BAD_PATHNAME
     case 206: // ERROR_FILENAME_EXCED_RANGE: a name or path over the length limit
-        return QString::fromLatin1(invalidFilename);
+        return Kind::InvalidFilename;
     case 4: // ERROR_TOO_MANY_OPEN_FILES
-        return QString::fromLatin1(tooManyOpenFiles);
+        return Kind::TooManyOpenFiles;
     case 5: // ERROR_ACCESS_DENIED: a folder, a read-only file
-        return QString::fromLatin1(accessDenied);
+        return Kind::AccessDenied;
     case 39:  // ERROR_HANDLE_DISK_FULL
     case 112: // ERROR_DISK_FULL
-        return QString::fromLatin1(diskFull);
+        return Kind::DiskFull;
     default:
-        return ioError(long(code));
+        return Kind::Other;
     }
 }
 
-void throwFileError(int errnoValue, bool folderMissing)
+const char *scopeName(FileError::Scope scope)
 {
-    throw FileError(fileErrorText(errnoValue, folderMissing));
+    switch (scope) {
+    case FileError::Scope::Posix:
+        return "errno";
+    case FileError::Scope::Windows:
+        return "Windows error";
+    case FileError::Scope::Program:
+        break;
+    }
+    return "file layer";
+}
+} // namespace
+
+FileError::FileError(Kind kind, Scope scope, qint64 code)
+    : AppError(Diagnostic{QByteArray("file error: ") + scopeName(scope) + ' ' +
+                          QByteArray::number(code)})
+    , m_kind(kind)
+    , m_scope(scope)
+    , m_code(code)
+{}
+
+FileError FileError::fromErrno(int errnoValue, bool folderMissing)
+{
+    return {kindOfErrno(errnoValue, folderMissing), Scope::Posix, errnoValue};
 }
 
-void throwWindowsFileError(unsigned long code)
+FileError FileError::fromWindowsCode(unsigned long code)
 {
-    throw FileError(windowsFileErrorText(code));
+    return {kindOfWindowsCode(code), Scope::Windows, qint64(code)};
 }
 
-void throwInvalidFilename()
+FileError FileError::invalidFilename()
 {
-    throw FileError(QString::fromLatin1(invalidFilename));
+    return {Kind::InvalidFilename, Scope::Program, 0};
 }
 
-void throwNotARegularFile()
+FileError FileError::notARegularFile()
 {
-    throw FileError(QString::fromLatin1(accessDenied));
+    return {Kind::AccessDenied, Scope::Program, 0};
+}
+
+QString FileError::text() const
+{
+    switch (m_kind) {
+    case Kind::FileNotFound:
+        return QStringLiteral("File not found");
+    case Kind::InvalidFilename:
+        return QStringLiteral("Invalid filename");
+    case Kind::AccessDenied:
+        return QStringLiteral("File access denied");
+    case Kind::DiskFull:
+        return QStringLiteral("Disk full");
+    case Kind::TooManyOpenFiles:
+        return QStringLiteral("Too many open files");
+    case Kind::Other:
+        break;
+    }
+    return QStringLiteral("I/O error %1").arg(m_code);
 }

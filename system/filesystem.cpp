@@ -18,7 +18,7 @@ qsizetype chunkSize()
 const QString &nameablePath(const QString &path)
 {
     if (path.contains(QChar(u'\0')) || !path.isValidUtf16())
-        throwInvalidFilename();
+        throw FileError::invalidFilename();
     return path;
 }
 

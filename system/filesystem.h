@@ -12,7 +12,7 @@
 // for POSIX (filesystem_posix.cpp) and one for Windows (filesystem_windows.cpp), chosen by
 // the build. Only regular files are read or replaced: a path that leads to a folder, pipe,
 // device or socket, or that the system takes for a device, gives "File access denied" at
-// once. Every failure throws FileError with the text for the system's error.
+// once. Every failure throws FileError with the system's error code.
 namespace FileSystem {
 
 // What the process must set up before it writes files (once, at start-up).

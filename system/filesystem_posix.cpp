@@ -58,13 +58,13 @@ QByteArray replacedFile(const QByteArray &path)
         if (::lstat(current.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
             break;
         if (depth == 40)
-            throwFileError(ELOOP);
+            throw FileError::fromErrno(ELOOP);
         QByteArray target(PATH_MAX, Qt::Uninitialized);
         const ssize_t length = ::readlink(current.constData(), target.data(), target.size());
         if (length < 0)
-            throwFileError(errno);
+            throw FileError::fromErrno(errno);
         if (length >= target.size())
-            throwFileError(ENAMETOOLONG);
+            throw FileError::fromErrno(ENAMETOOLONG);
         target.truncate(length);
         // A relative target is taken from the link's folder.
         current =
@@ -200,7 +200,7 @@ InputFile::InputFile(const QString &path)
     // Opening a pipe waits for a writer, and opening a device may act on it: neither is
     // opened at all.
     if (leadsToOtherThanRegularFile(native))
-        throwNotARegularFile();
+        throw FileError::notARegularFile();
     // Should the path change into one since, opening does not wait, and the type of what
     // was opened is checked again.
     int &fd = m_handle->fd;
@@ -208,24 +208,24 @@ InputFile::InputFile(const QString &path)
         [&] { return ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
     if (fd < 0) {
         const int error = errno;
-        throwFileError(error, error == ENOENT && folderOfPathMissing(path));
+        throw FileError::fromErrno(error, error == ENOENT && folderOfPathMissing(path));
     }
     struct stat status;
     if (::fstat(fd, &status) != 0) {
         const int error = errno;
         m_handle->closeQuietly();
-        throwFileError(error);
+        throw FileError::fromErrno(error);
     }
     if (!S_ISREG(status.st_mode)) {
         m_handle->closeQuietly();
-        throwNotARegularFile();
+        throw FileError::notARegularFile();
     }
     // Reads of a regular file wait as any other file's.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         const int error = errno;
         m_handle->closeQuietly();
-        throwFileError(error);
+        throw FileError::fromErrno(error);
     }
 }
 
@@ -241,7 +241,7 @@ qint64 InputFile::read(char *data, qint64 size)
     const ssize_t count =
         retryInterrupted([&] { return ::read(m_handle->fd, data, size_t(size)); });
     if (count < 0)
-        throwFileError(errno);
+        throw FileError::fromErrno(errno);
     return count;
 }
 
@@ -250,7 +250,7 @@ void InputFile::close()
     const int fd = m_handle->fd;
     m_handle->fd = -1;
     if (fd >= 0 && ::close(fd) != 0)
-        throwFileError(errno);
+        throw FileError::fromErrno(errno);
 }
 
 struct ReplacingFile::Handle
@@ -262,7 +262,7 @@ struct ReplacingFile::Handle
     [[noreturn]] void fail(int error)
     {
         discard();
-        throwFileError(error);
+        throw FileError::fromErrno(error);
     }
 
     void discard() noexcept
@@ -292,7 +292,7 @@ ReplacingFile::ReplacingFile(const QString &path)
     // Replacing a device, pipe or socket with a file would take it away from everyone
     // else: such a node is left alone.
     if (leadsToOtherThanRegularFile(native))
-        throwNotARegularFile();
+        throw FileError::notARegularFile();
     handle.replaced = replacedFile(native);
     // A name the folder cannot take fails here, before anything is written. A dictionary
     // that is there is replaced only where it may be written, and keeps its owner and
@@ -300,9 +300,9 @@ ReplacingFile::ReplacingFile(const QString &path)
     struct stat existing;
     const bool exists = ::stat(handle.replaced.constData(), &existing) == 0;
     if (!exists && errno != ENOENT)
-        throwFileError(errno);
+        throw FileError::fromErrno(errno);
     if (exists && ::access(handle.replaced.constData(), W_OK) != 0)
-        throwFileError(errno);
+        throw FileError::fromErrno(errno);
     // No signal comes between the new file's creation and its tracking.
     sigset_t ending, previous;
     sigemptyset(&ending);
@@ -315,7 +315,7 @@ ReplacingFile::ReplacingFile(const QString &path)
         trackUnfinished(handle.temporary.constData());
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (handle.fd < 0)
-        throwFileError(error, error == ENOENT); // the folder is missing
+        throw FileError::fromErrno(error, error == ENOENT); // the folder is missing
     if (exists && keepOwnerAndMode(handle.fd, existing) != 0)
         handle.fail(errno);
 }
@@ -329,7 +329,7 @@ void ReplacingFile::write(const char *data, qint64 size)
 {
     Handle &handle = *m_handle;
     if (handle.fd < 0)
-        throwFileError(EBADF);
+        throw FileError::fromErrno(EBADF);
     while (size > 0) {
         const ssize_t count =
             retryInterrupted([&] { return ::write(handle.fd, data, size_t(size)); });
@@ -344,7 +344,7 @@ void ReplacingFile::commit()
 {
     Handle &handle = *m_handle;
     if (handle.fd < 0)
-        throwFileError(EBADF);
+        throw FileError::fromErrno(EBADF);
     // On the disk before it replaces the old file, so that a crash leaves one of the two
     // whole. A file system that cannot sync says so, and is written all the same.
     if (::fsync(handle.fd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != ENOSYS)
@@ -356,7 +356,7 @@ void ReplacingFile::commit()
     // The new file replaces whatever the name leads to by then: look again just before.
     if (leadsToOtherThanRegularFile(handle.replaced)) {
         handle.discard();
-        throwNotARegularFile();
+        throw FileError::notARegularFile();
     }
     if (::rename(handle.temporary.constData(), handle.replaced.constData()) != 0)
         handle.fail(errno);

@@ -69,9 +69,9 @@ void checkName(const QString &path)
     const qsizetype start = path.size() >= 2 && path[1] == u':' && path[0].isLetter() ? 2 : 0;
     for (qsizetype k = start; k < path.size(); ++k)
         if (refusedCharacter(path[k]))
-            throwInvalidFilename();
+            throw FileError::invalidFilename();
     if (namesDevice(path))
-        throwNotARegularFile();
+        throw FileError::notARegularFile();
 }
 
 // The limits of a program that has not opted into long paths: MAX_PATH for the whole path,
@@ -83,18 +83,18 @@ void checkLength(const std::wstring &path)
 {
     const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (needed > MAX_PATH) // the terminating NUL included
-        throwWindowsFileError(ERROR_FILENAME_EXCED_RANGE);
+        throw FileError::fromWindowsCode(ERROR_FILENAME_EXCED_RANGE);
     size_t start = 0;
     for (size_t end; (end = path.find(L'\\', start)) != std::wstring::npos; start = end + 1)
         if (end - start > 255)
-            throwWindowsFileError(ERROR_INVALID_NAME);
+            throw FileError::fromWindowsCode(ERROR_INVALID_NAME);
     if (path.size() - start > 255)
-        throwWindowsFileError(ERROR_INVALID_NAME);
+        throw FileError::fromWindowsCode(ERROR_INVALID_NAME);
 }
 
 [[noreturn]] void throwLastError()
 {
-    throwWindowsFileError(GetLastError());
+    throw FileError::fromWindowsCode(GetLastError());
 }
 
 bool isFolder(const std::wstring &path)
@@ -165,7 +165,7 @@ InputFile::InputFile(const QString &path)
     const std::wstring native = widePath(path);
     checkLength(native);
     if (isFolder(native))
-        throwNotARegularFile();
+        throw FileError::notARegularFile();
     // Shared for reading only, as the programs' first version opened it: a file that another
     // program is writing is not read half-written.
     HANDLE file = CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -176,7 +176,7 @@ InputFile::InputFile(const QString &path)
     // A link may still lead to a pipe or a device.
     if (GetFileType(file) != FILE_TYPE_DISK) {
         m_handle->closeQuietly();
-        throwNotARegularFile();
+        throw FileError::notARegularFile();
     }
 }
 
@@ -195,7 +195,7 @@ qint64 InputFile::read(char *data, qint64 size)
         const DWORD error = GetLastError();
         if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE)
             return 0;
-        throwWindowsFileError(error);
+        throw FileError::fromWindowsCode(error);
     }
     return qint64(count);
 }
@@ -227,7 +227,7 @@ struct ReplacingFile::Handle
     [[noreturn]] void fail(DWORD error)
     {
         discard();
-        throwWindowsFileError(error);
+        throw FileError::fromWindowsCode(error);
     }
 };
 
@@ -243,14 +243,14 @@ ReplacingFile::ReplacingFile(const QString &path)
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         // A missing folder, a path over the length limit: refused before anything is made.
         if (const DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND)
-            throwWindowsFileError(error);
+            throw FileError::fromWindowsCode(error);
     } else {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-            throwNotARegularFile();
+            throw FileError::notARegularFile();
         // Windows neither writes nor replaces a read-only file; where the system would let
         // it (Wine run by root), it stays so too.
         if (attributes & FILE_ATTRIBUTE_READONLY)
-            throwWindowsFileError(ERROR_ACCESS_DENIED);
+            throw FileError::fromWindowsCode(ERROR_ACCESS_DENIED);
         // The old file may be replaced only as it could be written: one that another program
         // holds open without sharing is refused now, with that error, and stays.
         HANDLE old = CreateFileW(handle.replaced.c_str(), GENERIC_WRITE | DELETE,
@@ -266,7 +266,7 @@ ReplacingFile::ReplacingFile(const QString &path)
         }
         CloseHandle(old);
         if (type != FILE_TYPE_DISK)
-            throwNotARegularFile();
+            throw FileError::notARegularFile();
         // The new file is what the old one was to the user: hidden, a system file.
         kept =
             attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
@@ -283,7 +283,7 @@ ReplacingFile::ReplacingFile(const QString &path)
         }
         const DWORD error = GetLastError();
         if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == 100)
-            throwWindowsFileError(error);
+            throw FileError::fromWindowsCode(error);
     }
 }
 
@@ -296,7 +296,7 @@ void ReplacingFile::write(const char *data, qint64 size)
 {
     Handle &handle = *m_handle;
     if (handle.file == INVALID_HANDLE_VALUE)
-        throwWindowsFileError(ERROR_INVALID_HANDLE);
+        throw FileError::fromWindowsCode(ERROR_INVALID_HANDLE);
     while (size > 0) {
         DWORD written = 0;
         const DWORD wanted = DWORD(std::min<qint64>(size, 1 << 30));
@@ -313,7 +313,7 @@ void ReplacingFile::commit()
 {
     Handle &handle = *m_handle;
     if (handle.file == INVALID_HANDLE_VALUE)
-        throwWindowsFileError(ERROR_INVALID_HANDLE);
+        throw FileError::fromWindowsCode(ERROR_INVALID_HANDLE);
     if (!FlushFileBuffers(handle.file))
         handle.fail(GetLastError());
     HANDLE file = handle.file;
@@ -323,7 +323,7 @@ void ReplacingFile::commit()
     // The new file replaces whatever the name leads to by then: look again just before.
     if (isFolder(handle.replaced)) {
         handle.discard();
-        throwNotARegularFile();
+        throw FileError::notARegularFile();
     }
     if (!MoveFileExW(handle.temporary.c_str(), handle.replaced.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

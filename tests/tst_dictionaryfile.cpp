@@ -145,7 +145,8 @@ void DictionaryFileTest::overlongLineEndsTheRead()
         for (int k = 0; k < line + 1; ++k)
             reader.readLine();
         QFAIL("the line was read");
-    } catch (const FileError &error) {
+    } catch (const DictionaryError &error) {
+        QCOMPARE(error.kind(), DictionaryError::Kind::LineTooLong);
         QCOMPARE(error.text(),
                  u"Slovník nelze načíst: řádek %1 má více než 10000 znaků"_s.arg(line));
     }
@@ -312,45 +313,65 @@ void DictionaryFileTest::replacingKeepsWhatTheFileWas()
 void DictionaryFileTest::errorTexts_data()
 {
     QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("folderMissing");
+    QTest::addColumn<FileError::Kind>("kind");
     QTest::addColumn<QString>("text");
 
-    QTest::addRow("not found") << ENOENT << "File not found";
-    QTest::addRow("access") << EACCES << "File access denied";
-    QTest::addRow("disk full") << ENOSPC << "Disk full";
-    QTest::addRow("open files") << EMFILE << "Too many open files";
-    QTest::addRow("other") << EIO << "I/O error 5";
+    using Kind = FileError::Kind;
+    QTest::addRow("not found") << ENOENT << false << Kind::FileNotFound << "File not found";
+    QTest::addRow("folder not found")
+        << ENOENT << true << Kind::InvalidFilename << "Invalid filename";
+    QTest::addRow("name too long")
+        << ENAMETOOLONG << false << Kind::InvalidFilename << "Invalid filename";
+    QTest::addRow("access") << EACCES << false << Kind::AccessDenied << "File access denied";
+    QTest::addRow("disk full") << ENOSPC << false << Kind::DiskFull << "Disk full";
+    QTest::addRow("open files") << EMFILE << false << Kind::TooManyOpenFiles
+                                << "Too many open files";
+    QTest::addRow("other") << EIO << false << Kind::Other << "I/O error 5";
 }
 
 void DictionaryFileTest::errorTexts()
 {
     QFETCH(int, error);
+    QFETCH(bool, folderMissing);
+    QFETCH(FileError::Kind, kind);
     QFETCH(QString, text);
-    QCOMPARE(fileErrorText(error), text);
+    const FileError fileError = FileError::fromErrno(error, folderMissing);
+    QCOMPARE(fileError.kind(), kind);
+    QCOMPARE(fileError.scope(), FileError::Scope::Posix);
+    QCOMPARE(fileError.code(), error);
+    QCOMPARE(fileError.text(), text);
 }
 
 void DictionaryFileTest::windowsErrorTexts_data()
 {
     QTest::addColumn<uint>("code");
+    QTest::addColumn<FileError::Kind>("kind");
     QTest::addColumn<QString>("text");
 
-    QTest::addRow("file not found") << 2u << "File not found";
-    QTest::addRow("path not found") << 3u << "Invalid filename";
-    QTest::addRow("too many open files") << 4u << "Too many open files";
-    QTest::addRow("access denied") << 5u << "File access denied";
-    QTest::addRow("sharing violation") << 32u << "I/O error 32";
-    QTest::addRow("lock violation") << 33u << "I/O error 33";
-    QTest::addRow("disk full") << 112u << "Disk full";
-    QTest::addRow("handle disk full") << 39u << "Disk full";
-    QTest::addRow("invalid name") << 123u << "Invalid filename";
-    QTest::addRow("name too long") << 206u << "Invalid filename";
-    QTest::addRow("write protected") << 19u << "I/O error 19";
+    using Kind = FileError::Kind;
+    QTest::addRow("file not found") << 2u << Kind::FileNotFound << "File not found";
+    QTest::addRow("path not found") << 3u << Kind::InvalidFilename << "Invalid filename";
+    QTest::addRow("too many open files") << 4u << Kind::TooManyOpenFiles << "Too many open files";
+    QTest::addRow("access denied") << 5u << Kind::AccessDenied << "File access denied";
+    QTest::addRow("sharing violation") << 32u << Kind::Other << "I/O error 32";
+    QTest::addRow("lock violation") << 33u << Kind::Other << "I/O error 33";
+    QTest::addRow("disk full") << 112u << Kind::DiskFull << "Disk full";
+    QTest::addRow("handle disk full") << 39u << Kind::DiskFull << "Disk full";
+    QTest::addRow("invalid name") << 123u << Kind::InvalidFilename << "Invalid filename";
+    QTest::addRow("name too long") << 206u << Kind::InvalidFilename << "Invalid filename";
+    QTest::addRow("write protected") << 19u << Kind::Other << "I/O error 19";
 }
 
 void DictionaryFileTest::windowsErrorTexts()
 {
     QFETCH(uint, code);
+    QFETCH(FileError::Kind, kind);
     QFETCH(QString, text);
-    QCOMPARE(windowsFileErrorText(code), text);
+    const FileError error = FileError::fromWindowsCode(code);
+    QCOMPARE(error.kind(), kind);
+    QCOMPARE(error.scope(), FileError::Scope::Windows);
+    QCOMPARE(error.text(), text);
 }
 
 void DictionaryFileTest::indexOfUnencodable_data()

@@ -702,7 +702,7 @@ void TestEditor::saveFailureKeepsOldFile_data()
     QTest::addColumn<int>("words");
     QTest::addColumn<QString>("error");
 
-    const QString tooLarge = fileErrorText(EFBIG) + QLatin1Char('.');
+    const QString tooLarge = FileError::fromErrno(EFBIG).text() + QLatin1Char('.');
     QTest::addRow("write fails at the end") << true << "Lekce1" << 100 << 50 << tooLarge;
     QTest::addRow("write fails part way") << true << "Lekce1" << 100000 << 40000 << tooLarge;
     QTest::addRow("missing folder") << false << "Lekce1" << 0 << 3 << "Invalid filename.";

@@ -98,8 +98,9 @@ void FormFontTest::everyCharacterIsDrawn_data()
     const QFont boxFont = QApplication::font(); // message and error boxes
     QTest::addRow("every character of Windows-1250") << windows1250Line() << boxFont;
     QTest::addRow("a name") << u"Ivan"_s << boxFont;
-    QTest::addRow("a missing folder") << fileErrorText(ENOENT, true) + u'.' << boxFont;
-    QTest::addRow("a file held open") << windowsFileErrorText(32) + u'.' << boxFont;
+    QTest::addRow("a missing folder")
+        << FileError::fromErrno(ENOENT, true).text() + u'.' << boxFont;
+    QTest::addRow("a file held open") << FileError::fromWindowsCode(32).text() + u'.' << boxFont;
     QTest::addRow("no name") << Texts::noDictionaryName() << boxFont;
     QTest::addRow("a long message")
         << Texts::wordTooLong(10000, Texts::onWordListLine(12345, true)) + u'.' << boxFont;

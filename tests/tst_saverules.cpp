@@ -1,5 +1,4 @@
 // What saving refuses because the dictionary file could not hold it, and where it is.
-#include "common/apperror.h"
 #include "common/dictionaryfile.h"
 #include "common/saverules.h"
 #include "tests/testsupport.h"
@@ -36,25 +35,36 @@ QString secondList(int line)
     return u"na řádku %1 druhého seznamu slov"_s.arg(line);
 }
 
-QString unencodable(const QString &character, const QString &codePoint, const QString &place)
+// What the user is told, and why.
+struct Refusal
 {
-    return u"Znak „"_s + character + u"“ (U+"_s + codePoint + u") "_s + place +
-           u" nelze uložit v kódování Windows-1250."_s;
+    SaveRules::Kind kind;
+    QString message;
+};
+
+Refusal unencodable(const QString &character, const QString &codePoint, const QString &place)
+{
+    return {SaveRules::Kind::Unencodable, u"Znak „"_s + character + u"“ (U+"_s + codePoint +
+                                              u") "_s + place +
+                                              u" nelze uložit v kódování Windows-1250."_s};
 }
 
-QString control(const QString &codePoint, const QString &place)
+Refusal control(const QString &codePoint, const QString &place)
 {
-    return u"Znak U+"_s + codePoint + u' ' + place + u" nelze uložit do slovníku."_s;
+    return {SaveRules::Kind::ControlCharacter,
+            u"Znak U+"_s + codePoint + u' ' + place + u" nelze uložit do slovníku."_s};
 }
 
-QString tooLong(const QString &place)
+Refusal tooLong(const QString &place)
 {
-    return u"Text "_s + place + u" má více než 10000 znaků a nelze jej uložit."_s;
+    return {SaveRules::Kind::TooLong,
+            u"Text "_s + place + u" má více než 10000 znaků a nelze jej uložit."_s};
 }
 
-QString terminator(const QString &place)
+Refusal terminator(const QString &place)
 {
-    return u"Slovo „---“ "_s + place + u" nelze uložit: ve slovníku ukončuje seznam."_s;
+    return {SaveRules::Kind::Terminator,
+            u"Slovo „---“ "_s + place + u" nelze uložit: ve slovníku ukončuje seznam."_s};
 }
 
 // Writes the dictionary and reads it back as the editor reads it.
@@ -88,12 +98,13 @@ void SaveRulesTest::firstOffence_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("length");
+    QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("message");
 
     const QStringList plain{u"pes"_s};
     const auto none = [](const char *name, const QString &a, const QStringList &aw,
                          const QString &b, const QStringList &bw) {
-        QTest::addRow("%s", name) << a << aw << b << bw << -1 << 0 << 0 << 0 << QString();
+        QTest::addRow("%s", name) << a << aw << b << bw << -1 << 0 << 0 << 0 << 0 << QString();
     };
     none("Czech and every special byte", u"Čeština"_s,
          {u"žluťoučký kůň"_s, u"„uvozovky“ – €"_s, u"\u0081\u0083\u0088\u0090\u0098\u00a0"_s},
@@ -107,9 +118,9 @@ void SaveRulesTest::firstOffence_data()
 
     const auto row = [](const char *name, const QString &a, const QStringList &aw, const QString &b,
                         const QStringList &bw, Field field, int line, int position, int length,
-                        const QString &message) {
+                        const Refusal &refusal) {
         QTest::addRow("%s", name) << a << aw << b << bw << int(field) << line << position << length
-                                  << message;
+                                  << int(refusal.kind) << refusal.message;
     };
     // A word that ends its block.
     row("--- in the first list", u"a"_s, {u"x"_s, u"---"_s, u"y"_s}, u"b"_s, plain,
@@ -187,12 +198,13 @@ void SaveRulesTest::firstOffence()
     QFETCH(int, line);
     QFETCH(int, position);
     QFETCH(int, length);
+    QFETCH(int, kind);
     QFETCH(QString, message);
 
     const SaveRules::Dictionary dictionary{firstLanguage, firstWords, secondLanguage, secondWords};
     const std::optional<SaveRules::Offence> offence = SaveRules::firstOffence(dictionary);
     if (field < 0) {
-        QVERIFY2(!offence, qPrintable(offence ? offence->message : QString()));
+        QVERIFY2(!offence, qPrintable(offence ? offence->message() : QString()));
         // What is not refused is what the file gives back.
         WorkFolder folder;
         const SaveRules::Dictionary read = writtenAndRead(dictionary);
@@ -203,7 +215,8 @@ void SaveRulesTest::firstOffence()
         return;
     }
     QVERIFY(offence);
-    QCOMPARE(offence->message, message);
+    QCOMPARE(offence->message(), message);
+    QCOMPARE(int(offence->kind), kind);
     QCOMPARE(int(offence->field), field);
     QCOMPARE(offence->line, line);
     QCOMPARE(offence->position, position);
@@ -237,7 +250,7 @@ void SaveRulesTest::lineOffence()
     try {
         writer.writeLine(line);
         QVERIFY2(message.isEmpty(), "the writer took the line");
-    } catch (const AppError &error) {
+    } catch (const DictionaryError &error) {
         QCOMPARE(error.text(), message);
     }
 }

@@ -83,7 +83,7 @@ void kept(int id, const std::string &error)
     if (error.empty())
         runGuarded(then);
     else
-        showError(fileErrorText(error == "QuotaExceededError" ? ENOSPC : EIO));
+        showError(FileError::fromErrno(error == "QuotaExceededError" ? ENOSPC : EIO).text());
 }
 
 // A widget's text as the user reads it.
