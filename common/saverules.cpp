@@ -68,7 +68,7 @@ std::optional<Offence> inLanguage(Field field, const QString &language, Side sid
     if (!found)
         return std::nullopt;
     return Offence{field, 0, found->position, found->length,
-                   message(language, *found, Texts::inLanguageName(side == Side::Second)) + u'.'};
+                   message(language, *found, Texts::inLanguageName(side)) + u'.'};
 }
 
 std::optional<Offence> inWords(Field field, const QStringList &words, Side side)
@@ -76,9 +76,8 @@ std::optional<Offence> inWords(Field field, const QStringList &words, Side side)
     for (qsizetype k = 0; k < words.size(); ++k) {
         const QString &word = words.at(k);
         if (const std::optional<Found> found = findInLine(word, true))
-            return Offence{
-                field, k, found->position, found->length,
-                message(word, *found, Texts::onWordListLine(k + 1, side == Side::Second)) + u'.'};
+            return Offence{field, k, found->position, found->length,
+                           message(word, *found, Texts::onWordListLine(k + 1, side)) + u'.'};
     }
     return std::nullopt;
 }
