@@ -2,6 +2,7 @@
 
 #include "common/codepage.h"
 #include "common/dictionaryfile.h"
+#include "common/side.h"
 #include "common/texts.h"
 
 #include <algorithm>
@@ -97,10 +98,11 @@ std::optional<Offence> inWords(Field field, const QStringList &words)
 
 QString Offence::message() const
 {
-    const bool second = field == Field::SecondLanguage || field == Field::SecondWords;
+    const Side side =
+        field == Field::SecondLanguage || field == Field::SecondWords ? Side::Second : Side::First;
     const bool inWordList = field == Field::FirstWords || field == Field::SecondWords;
     const QString place =
-        inWordList ? Texts::onWordListLine(line + 1, second) : Texts::inLanguageName(second);
+        inWordList ? Texts::onWordListLine(line + 1, side) : Texts::inLanguageName(side);
     return wording(kind, character, place) + u'.';
 }
 

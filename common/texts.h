@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/side.h"
+
 #include <QString>
 
 // Messages that both programs show.
@@ -11,17 +13,17 @@ inline QString noDictionaryName()
 }
 
 // Where a text of the dictionary stands, for the messages that refuse to save it.
-inline QString inLanguageName(bool second)
+inline QString inLanguageName(Side side)
 {
-    return second ? QStringLiteral("v názvu druhého jazyka")
-                  : QStringLiteral("v názvu prvního jazyka");
+    return side == Side::Second ? QStringLiteral("v názvu druhého jazyka")
+                                : QStringLiteral("v názvu prvního jazyka");
 }
 
 // `line` counts from 1.
-inline QString onWordListLine(qsizetype line, bool second)
+inline QString onWordListLine(qsizetype line, Side side)
 {
-    return (second ? QStringLiteral("na řádku %1 druhého seznamu slov")
-                   : QStringLiteral("na řádku %1 prvního seznamu slov"))
+    return (side == Side::Second ? QStringLiteral("na řádku %1 druhého seznamu slov")
+                                 : QStringLiteral("na řádku %1 prvního seznamu slov"))
         .arg(line);
 }
 

@@ -52,13 +52,13 @@ public:
 
 private:
     // The message of a text that the output cannot hold, or an empty text.
-    QString refusal(const QString &text, bool isWord, bool second) const
+    QString refusal(const QString &text, bool isWord, Side side) const
     {
         const std::optional<qsizetype> position = m_sink->offenceAt(text, isWord);
         if (!position)
             return {};
         const QString place =
-            isWord ? m_source->place(second, *position) : Texts::inLanguageName(second);
+            isWord ? m_source->place(side, *position) : Texts::inLanguageName(side);
         return m_sink->offence(text, isWord, place);
     }
 
@@ -106,9 +106,10 @@ int Conversion::run(QTextStream &out)
 
         bool languagesRefused = false;
         QString languages[2];
-        for (int side = 0; side < 2; ++side) {
-            languages[side] = m_source->language(side == 1);
-            const QString message = refusal(languages[side], false, side == 1);
+        for (Side side : {Side::First, Side::Second}) {
+            QString &language = languages[indexOf(side)];
+            language = m_source->language(side);
+            const QString message = refusal(language, false, side);
             if (!message.isEmpty()) {
                 report(input, message);
                 languagesRefused = true;
@@ -123,9 +124,9 @@ int Conversion::run(QTextStream &out)
         qsizetype pairs = 0;
         QString first, second;
         while (failingWith(InputError, input, [&] { return m_source->next(first, second); })) {
-            QString message = refusal(first, true, false);
+            QString message = refusal(first, true, Side::First);
             if (message.isEmpty())
-                message = refusal(second, true, true);
+                message = refusal(second, true, Side::Second);
             if (!message.isEmpty()) {
                 if (++refused <= listedRefusals)
                     report(input, message);

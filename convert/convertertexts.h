@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/side.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -202,10 +204,11 @@ inline QString onFileLine(qsizetype line, int column)
     return QStringLiteral("na řádku %1 ve sloupci %2").arg(line).arg(column);
 }
 
-inline QString inEntry(qsizetype number, const QString &id, qsizetype line, bool second)
+inline QString inEntry(qsizetype number, const QString &id, qsizetype line, Side side)
 {
-    return (second ? QStringLiteral("v položce %1 (id „%2“, řádek %3) v druhém jazyce")
-                   : QStringLiteral("v položce %1 (id „%2“, řádek %3) v prvním jazyce"))
+    return (side == Side::Second
+                ? QStringLiteral("v položce %1 (id „%2“, řádek %3) v druhém jazyce")
+                : QStringLiteral("v položce %1 (id „%2“, řádek %3) v prvním jazyce"))
         .arg(number)
         .arg(id)
         .arg(line);
@@ -248,9 +251,9 @@ inline QString written(qsizetype count, const QString &file)
     return QStringLiteral("Zapsáno dvojic: %1 do %2").arg(count).arg(file);
 }
 
-inline QString defaultLanguage(bool second)
+inline QString defaultLanguage(Side side)
 {
-    return second ? QStringLiteral("Druhý jazyk") : QStringLiteral("První jazyk");
+    return side == Side::Second ? QStringLiteral("Druhý jazyk") : QStringLiteral("První jazyk");
 }
 
 } // namespace ConvertTexts

@@ -128,21 +128,20 @@ public:
         nameLanguages(options, headers);
     }
 
-    QString language(bool second) const override { return m_languages[second ? 1 : 0]; }
+    QString language(Side side) const override { return m_languages[indexOf(side)]; }
 
     bool next(QString &first, QString &second) override
     {
         if (!nextRecord())
             return false;
-        first = field(0);
-        second = field(1);
+        first = field(Side::First);
+        second = field(Side::Second);
         return true;
     }
 
-    QString place(bool second, qsizetype position) const override
+    QString place(Side side, qsizetype position) const override
     {
-        const int side = second ? 1 : 0;
-        const qsizetype column = m_columns[side];
+        const qsizetype column = m_columns[indexOf(side)];
         const qsizetype fieldLine = m_record.lines.at(column);
         // Anki's HTML is not the text the position counts in: the field's first line.
         const qsizetype line =
@@ -163,14 +162,14 @@ private:
             m_columns[0] = columns.at(0);
             m_columns[1] = columns.at(1);
         }
-        for (int side = 0; side < 2; ++side)
-            m_languages[side] = headers.columnNames.value(m_columns[side],
-                                                          ConvertTexts::defaultLanguage(side == 1));
+        for (Side side : {Side::First, Side::Second})
+            m_languages[indexOf(side)] = headers.columnNames.value(
+                m_columns[indexOf(side)], ConvertTexts::defaultLanguage(side));
         if (options.header) {
             if (!nextRecord())
                 throw AppError(ConvertTexts::emptyFile());
-            for (int side = 0; side < 2; ++side)
-                m_languages[side] = field(side);
+            for (Side side : {Side::First, Side::Second})
+                m_languages[indexOf(side)] = field(side);
         }
     }
 
@@ -210,9 +209,9 @@ private:
         }
     }
 
-    QString field(int side) const
+    QString field(Side side) const
     {
-        const QString &text = m_record.fields.at(m_columns[side]);
+        const QString &text = m_record.fields.at(m_columns[indexOf(side)]);
         return m_anki ? Anki::plainText(text, m_html) : text;
     }
 

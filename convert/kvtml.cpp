@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 namespace Kvtml {
 
@@ -426,8 +427,9 @@ void Reader::readIdentifiers(QList<QPair<QString, QString>> &identifiers)
         }
         // KDE's programs name a language by its name, else by its locale.
         if (!hasName)
-            name =
-                locale.isEmpty() ? ConvertTexts::defaultLanguage(identifiers.size() == 1) : locale;
+            name = locale.isEmpty() ? ConvertTexts::defaultLanguage(
+                                          identifiers.size() == 1 ? Side::Second : Side::First)
+                                    : locale;
         identifiers.append({id, name});
     }
 }
@@ -467,13 +469,15 @@ bool Reader::next(QString &first, QString &second)
                 continue;
             }
             const QStringView id = m_xml.attributes().value(QLatin1String("id"));
-            const int side = id == m_firstId ? 0 : id == m_secondId ? 1 : -1;
-            if (side < 0 || seen[side]) {
+            const std::optional<Side> side = id == m_firstId    ? std::optional(Side::First)
+                                             : id == m_secondId ? std::optional(Side::Second)
+                                                                : std::nullopt;
+            if (!side || seen[indexOf(*side)]) {
                 m_xml.skipCurrentElement();
                 continue;
             }
-            seen[side] = true;
-            (side == 0 ? first : second) = readTranslationText(m_lines[side]);
+            seen[indexOf(*side)] = true;
+            (*side == Side::First ? first : second) = readTranslationText(m_lines[indexOf(*side)]);
         }
         if (m_xml.hasError())
             fail();
@@ -498,9 +502,9 @@ bool Reader::next(QString &first, QString &second)
     return false;
 }
 
-QString Reader::place(bool second) const
+QString Reader::place(Side side) const
 {
-    return ConvertTexts::inEntry(m_entryNumber, m_entryId, m_lines[second ? 1 : 0], second);
+    return ConvertTexts::inEntry(m_entryNumber, m_entryId, m_lines[indexOf(side)], side);
 }
 
 void Reader::fail()
@@ -672,9 +676,9 @@ public:
                    options.firstColumn >= 0 ? options.secondColumn : 1, longestText)
     {}
 
-    QString language(bool second) const override { return m_reader.language(second); }
+    QString language(Side side) const override { return m_reader.language(side); }
     bool next(QString &first, QString &second) override { return m_reader.next(first, second); }
-    QString place(bool second, qsizetype) const override { return m_reader.place(second); }
+    QString place(Side side, qsizetype) const override { return m_reader.place(side); }
 
 private:
     std::unique_ptr<QIODevice> m_device;

@@ -26,14 +26,14 @@ public:
     Reader(QIODevice *device, int firstIdentifier = 0, int secondIdentifier = 1,
            qsizetype longestText = -1);
 
-    QString language(bool second) const { return second ? m_secondName : m_firstName; }
+    QString language(Side side) const { return side == Side::Second ? m_secondName : m_firstName; }
 
     // The next entry's words; false after the last, once the rest of the file has been
     // checked as well-formed.
     bool next(QString &first, QString &second);
 
     // Where a side of the last entry stands, in the words of the save rules' messages.
-    QString place(bool second) const;
+    QString place(Side side) const;
 
 private:
     [[noreturn]] void fail();

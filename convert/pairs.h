@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/side.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -18,12 +20,12 @@ public:
     virtual ~PairSource() = default;
 
     // Known once the source is open.
-    virtual QString language(bool second) const = 0;
+    virtual QString language(Side side) const = 0;
     // The next pair; false after the last. A fault of the input throws AppError.
     virtual bool next(QString &first, QString &second) = 0;
     // Where the character at `position` of a side of the last pair stands in the input, in
     // the words of the save rules' messages ("na řádku 5 ve sloupci 2").
-    virtual QString place(bool second, qsizetype position) const = 0;
+    virtual QString place(Side side, qsizetype position) const = 0;
 };
 
 class PairSink

@@ -48,7 +48,7 @@ public:
         m_second = m_secondReader.atEnd() ? QString() : m_secondReader.readLine();
     }
 
-    QString language(bool second) const override { return second ? m_second : m_first; }
+    QString language(Side side) const override { return side == Side::Second ? m_second : m_first; }
 
     bool next(QString &first, QString &second) override
     {
@@ -73,9 +73,9 @@ public:
         return false;
     }
 
-    QString place(bool second, qsizetype) const override
+    QString place(Side side, qsizetype) const override
     {
-        return Texts::onWordListLine(m_pairs, second);
+        return Texts::onWordListLine(m_pairs, side);
     }
 
 private:

@@ -5,8 +5,8 @@
 #include "common/saverules.h"
 #include "common/texts.h"
 #include "widgets/application.h"
+#include "widgets/edition.h"
 #include "widgets/memo.h"
-#include "widgets/system.h"
 #include "widgets/waitcursor.h"
 #include "widgets/window.h"
 
@@ -157,7 +157,7 @@ void TForm2::Button1Click()
         hide();
     }
     // Confirmed only once the save is kept (in the browser: in its storage).
-    Platform::System::afterKeeping({path}, [name] {
+    Platform::Edition::afterKeeping({path}, [name] {
         Platform::showMessage(QStringLiteral("Slovník s názvem: ") + name +
                               QStringLiteral(" byl úspěšně uložen."));
     });

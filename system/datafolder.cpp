@@ -1,7 +1,7 @@
 #include "system/datafolder.h"
 
 #include "widgets/application.h"
-#include "widgets/system.h"
+#include "widgets/edition.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,7 +59,7 @@ bool enterDataFolder(const QString &folder, const QString &sample)
         return failed("Nelze zkopírovat ukázkový slovník do složky %1", dictionaries);
     // The copy is kept for the next start too (in the browser it is in memory until then).
     if (!present && QFileInfo::exists(copy))
-        System::afterKeeping({copy}, [] {});
+        Edition::afterKeeping({copy}, [] {});
     if (!QDir::setCurrent(folder))
         return failed("Nelze přejít do složky %1", folder);
     return true;

@@ -103,7 +103,7 @@ void FormFontTest::everyCharacterIsDrawn_data()
     QTest::addRow("a file held open") << FileError::fromWindowsCode(32).text() + u'.' << boxFont;
     QTest::addRow("no name") << Texts::noDictionaryName() << boxFont;
     QTest::addRow("a long message")
-        << Texts::wordTooLong(10000, Texts::onWordListLine(12345, true)) + u'.' << boxFont;
+        << Texts::wordTooLong(10000, Texts::onWordListLine(12345, Side::Second)) + u'.' << boxFont;
 
     // What the windows show, each in its control's font.
     WorkFolder folder;

@@ -1,8 +1,8 @@
 #include "widgets/application.h"
 
 #include "common/apperror.h"
+#include "widgets/edition.h"
 #include "widgets/fontengine.h"
-#include "widgets/system.h"
 
 #include <QApplication>
 #include <QFont>
@@ -28,7 +28,7 @@ void showBox(MessageKind kind, const QString &text)
     // What its icon shows, for a screen reader, which finds every box an alert.
     box->setAccessibleDescription(kind == MessageKind::Error ? QStringLiteral("Chyba")
                                                              : QStringLiteral("Zpráva"));
-    System::showModal(std::move(box));
+    Edition::showModal(std::move(box));
 }
 
 MessageSink &sink()
@@ -50,7 +50,7 @@ QString programTitle()
 
 void installFontSubstitutions()
 {
-    System::addShippedFonts();
+    Edition::addShippedFonts();
     const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
                               QStringLiteral("Noto Sans"), QStringLiteral("FreeSans")};
     // "MS Sans Serif" is a bitmap font of a few sizes, where a system has it at all: on

@@ -1,6 +1,6 @@
 #include "widgets/window.h"
 
-#include "widgets/system.h"
+#include "widgets/edition.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -98,7 +98,7 @@ QPoint positionWithin(QPoint wanted, QSize frame, const QRect &room)
 
 void setupFixedWindow(QWidget *window, TitleButtons buttons)
 {
-    Qt::WindowFlags flags = System::formKind() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    Qt::WindowFlags flags = Edition::formKind() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::MSWindowsFixedSizeDialogHint;
     if (buttons == TitleButtons::CloseAndMinimize)
         flags |= Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;

@@ -1,4 +1,4 @@
-#include "widgets/system.h"
+#include "widgets/edition.h"
 
 #include "system/fileerror.h"
 #include "widgets/application.h"
@@ -27,7 +27,7 @@
 #include <map>
 #include <string>
 
-namespace Platform::System {
+namespace Platform::Edition {
 
 namespace {
 // Where the web edition's preloaded files put the fonts (packaging/web/web.cmake).
@@ -186,10 +186,10 @@ void afterKeeping(const QStringList &paths, std::function<void()> then)
     keepFiles(absolute.join(QLatin1Char('\n')).toUtf8().constData(), id);
 }
 
-} // namespace Platform::System
+} // namespace Platform::Edition
 
 EMSCRIPTEN_BINDINGS(memorka_storage)
 {
-    emscripten::function("memorkaKept", &Platform::System::kept);
-    emscripten::function("memorkaWindows", &Platform::System::shownWindows);
+    emscripten::function("memorkaKept", &Platform::Edition::kept);
+    emscripten::function("memorkaWindows", &Platform::Edition::shownWindows);
 }

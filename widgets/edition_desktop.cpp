@@ -1,8 +1,8 @@
-#include "widgets/system.h"
+#include "widgets/edition.h"
 
 #include <QMessageBox>
 
-namespace Platform::System {
+namespace Platform::Edition {
 
 Qt::WindowType formKind()
 {
@@ -21,4 +21,4 @@ void afterKeeping(const QStringList &, std::function<void()> then)
     then();
 }
 
-} // namespace Platform::System
+} // namespace Platform::Edition
