@@ -118,6 +118,24 @@ prepare_work_folder() {
     [ -e "$WORK_DIR/slovnik/lekce1.vcb" ] || cp sample/slovnik/lekce1.vcb "$WORK_DIR/slovnik/"
 }
 
+# The commands for another system (windows, web): each step says how long it took, as
+# "SYSTEM: STEP took N s".
+took() {
+    echo "$took_system: $1 took $((SECONDS - step)) s"
+    step=$SECONDS
+}
+
+# other_qt SYSTEM SCRIPT NAME: installs the command's packages, then sets qt_prefix to the
+# prefix of the Qt for SYSTEM that SCRIPT prints, built once per machine and recipe (JOBS
+# limits that build and, for the web, wasm-opt's threads), and says how long that took.
+other_qt() {
+    install_missing "${PACKAGES[@]}"
+    took_system=$1
+    step=$SECONDS
+    qt_prefix=$("$2")
+    took "$3 ($qt_prefix)"
+}
+
 case "${1:-run}" in
 run)
     build_programs
@@ -180,19 +198,10 @@ fuzz)
     done
     ;;
 windows | windows-test)
-    install_missing "${PACKAGES[@]}"
-    # Each step says how long it took.
-    step=$SECONDS
-    took() {
-        echo "windows: $1 took $((SECONDS - step)) s"
-        step=$SECONDS
-    }
-    # Built once per machine and recipe; JOBS limits that build.
-    cross_qt=$(packaging/windows/crossqt.sh)
-    took "Qt for Windows ($cross_qt)"
+    other_qt windows packaging/windows/crossqt.sh "Qt for Windows"
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/packaging/windows/mingw-w64-x86_64.cmake" \
-        -DMEMORKA_CROSS_QT="$cross_qt" -DMEMORKA_WERROR="$MEMORKA_WERROR" \
+        -DMEMORKA_CROSS_QT="$qt_prefix" -DMEMORKA_WERROR="$MEMORKA_WERROR" \
         -DMEMORKA_BUILD_BENCHMARKS=OFF -DBUILD_TESTING="$([ "$1" = windows ] && echo OFF || echo ON)"
     cmake --build "$BUILD_DIR" --parallel
     took "the build"
@@ -210,21 +219,13 @@ windows | windows-test)
     fi
     ;;
 web | web-serve | web-test | web-bench)
-    install_missing "${PACKAGES[@]}"
-    step=$SECONDS
-    took() {
-        echo "web: $1 took $((SECONDS - step)) s"
-        step=$SECONDS
-    }
-    # Built once per machine and recipe; JOBS limits that build and wasm-opt's threads.
-    web_qt=$(packaging/web/webqt.sh)
-    took "Qt for WebAssembly ($web_qt)"
-    export EMSDK=$web_qt/emsdk NODE_PATH=/usr/share/nodejs
+    other_qt web packaging/web/webqt.sh "Qt for WebAssembly"
+    export EMSDK=$qt_prefix/emsdk NODE_PATH=/usr/share/nodejs
     export BINARYEN_CORES=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
     # Debian's Qt 6.8 source leaves the automatic inclusion of static plugins off; the
     # programs need their platform plugin linked in.
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$web_qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
         -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DMEMORKA_WERROR="$MEMORKA_WERROR" \
         -DBUILD_TESTING=OFF -DMEMORKA_BUILD_BENCHMARKS=OFF

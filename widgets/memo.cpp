@@ -1,5 +1,7 @@
 #include "widgets/memo.h"
 
+#include "widgets/enterkey.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -30,31 +32,20 @@ void ensureRoomFor(const QString &text)
 }
 
 // Hands the box Shift+Enter as Enter.
-class EnterStartsLine : public QObject
+bool startLine(QObject *watched, const QKeyEvent &key)
 {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-            !(key->modifiers() & Qt::ShiftModifier))
-            return false;
-        QKeyEvent enter(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ShiftModifier,
-                        key->text(), key->isAutoRepeat(), key->count());
-        QCoreApplication::sendEvent(watched, &enter);
-        return true;
-    }
-};
+    if (!(key.modifiers() & Qt::ShiftModifier))
+        return false;
+    QKeyEvent enter(QEvent::KeyPress, key.key(), key.modifiers() & ~Qt::ShiftModifier, key.text(),
+                    key.isAutoRepeat(), key.count());
+    QCoreApplication::sendEvent(watched, &enter);
+    return true;
+}
 } // namespace
 
 void setupWordBox(QPlainTextEdit *memo)
 {
-    memo->installEventFilter(new EnterStartsLine(memo));
+    memo->installEventFilter(newEnterFilter(memo, startLine));
 }
 
 QStringList memoLines(const QPlainTextEdit *memo)

@@ -1,6 +1,7 @@
 #include "widgets/window.h"
 
 #include "widgets/edition.h"
+#include "widgets/enterkey.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -42,24 +43,13 @@ void applyPixelSizes(QWidget *window)
 // Enter and the keypad's Enter press the focused push button, once a press as Space does.
 // Outside a dialog Qt's buttons take only Space; and this makes no button the window's
 // default, so Enter in a text field still presses nothing.
-class EnterPressesButton : public QObject
+bool pressButton(QObject *watched, const QKeyEvent &key)
 {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-            (key->modifiers() & ~Qt::KeypadModifier) || key->isAutoRepeat())
-            return false;
-        static_cast<QPushButton *>(watched)->click();
-        return true;
-    }
-};
+    if ((key.modifiers() & ~Qt::KeypadModifier) || key.isAutoRepeat())
+        return false;
+    static_cast<QPushButton *>(watched)->click();
+    return true;
+}
 
 // The window with its frame. Before it is first shown the window system has not told the
 // frame yet: the style's title bar and border stand in for it.
@@ -107,7 +97,7 @@ void setupFixedWindow(QWidget *window, TitleButtons buttons)
 
     applyPixelSizes(window);
 
-    auto *enter = new EnterPressesButton(window);
+    QObject *enter = newEnterFilter(window, pressButton);
     for (QPushButton *button : window->findChildren<QPushButton *>())
         button->installEventFilter(enter);
 

@@ -26,7 +26,6 @@
 # to stderr, the prefix alone to stdout. JOBS (default: up to 8) limits the build.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-jobs=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
 say() { echo "webqt: $*" >&2; }
@@ -63,62 +62,23 @@ packages_needed=(dpkg-dev cmake ninja-build perl python3 emscripten qt6-base-dev
 
 . "$here/../install-missing.sh"
 . "$here/../qt-source.sh"
-cache=$(qt_cache)
 
-install_missing "${packages_needed[@]}"
+qt_start "${packages_needed[@]}"
 export NODE_PATH=/usr/share/nodejs
-qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-upstream=$(qt_upstream_version)
-
-# The recipe: everything that makes the result. Its hash names the prefix.
-recipe=$(
-    echo "qt6-base $qt_version"
+# The compilers: emscripten and binaryen with the clang, lld and LLVM emscripten runs on.
+tools=$(
     for package in emscripten binaryen $(apt-cache depends --important emscripten 2>/dev/null \
         | awk '/Depends: (clang|lld|llvm)-/ { print $2 }'); do
         echo "$package $(dpkg-query -W -f='${Version}' "$package" 2>/dev/null)"
     done
     echo "emcc $(emcc --version | head -n 1)"
-    echo "host qt6-base-dev-tools $(dpkg-query -W -f='${Version}' qt6-base-dev-tools)"
-    echo "flags ${QT_FLAGS[*]}"
-    for patch in "$here"/patches/*.patch; do
-        [ -f "$patch" ] && echo "patch $(basename "$patch") $(sha256sum < "$patch" | cut -d' ' -f1)"
-    done
-    true
 )
-key=$(echo "$recipe" | sha256sum | cut -c1-16)
-prefix=$cache/qt-$upstream-wasm-$key
-
-if [ -f "$prefix/memorka-recipe.txt" ]; then
-    say "reusing $prefix"
-    echo "$prefix"
-    exit 0
-fi
-
-mkdir -p "$cache"
-# One build per recipe at a time: a second run waits for the first and then reuses it.
-exec 9>"$cache/.qt-$key.lock"
-flock 9
-if [ -f "$prefix/memorka-recipe.txt" ]; then
-    say "reusing $prefix"
-    echo "$prefix"
-    exit 0
-fi
-work=$(mktemp -d "${TMPDIR:-/var/tmp}/memorka-webqt.XXXXXX")
-trap 'rm -rf "$work" "$prefix.partial"' EXIT
-say "building Qt $upstream for WebAssembly into $prefix (recipe $key, $jobs jobs)"
-start=$SECONDS
-fetch_source "$work" "$qt_version"
-source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
-[ -n "$source" ] || { say "no unpacked source in $work"; exit 1; }
-for patch in "$here"/patches/*.patch; do
-    [ -f "$patch" ] || continue
-    say "applying $(basename "$patch")"
-    patch -d "$source" -p1 --forward --quiet < "$patch" >&2
-done
+recipe=$(qt_recipe "$tools")
+qt_lock wasm
+qt_unpack webqt WebAssembly
 
 # The emsdk folder that Qt's configure reads: .emscripten names the emscripten root
 # (relative to the folder), whose emcc tells the version. The toolchain file is given.
-rm -rf "$prefix.partial"
 mkdir -p "$prefix.partial/emsdk/emscripten"
 echo "EMSCRIPTEN_ROOT = 'emscripten'" > "$prefix.partial/emsdk/.emscripten"
 ln -s "$(command -v emcc)" "$prefix.partial/emsdk/emscripten/emcc"
@@ -126,20 +86,4 @@ export EMSDK=$prefix.partial/emsdk
 # wasm-opt takes as many threads as the build may.
 export BINARYEN_CORES=$jobs
 
-cmake -S "$source" -B "$work/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)/cmake \
-    -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DCMAKE_STAGING_PREFIX="$prefix.partial" \
-    "${QT_FLAGS[@]}" >"$work/configure.log" 2>&1 \
-    || { tail -n 60 "$work/configure.log" >&2; exit 1; }
-grep -E '^(Qt Gui|  QPA backends|Qt Widgets)' -A3 "$work/configure.log" >&2 || true
-cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 \
-    || { tail -n 60 "$work/build.log" >&2; exit 1; }
-cmake --install "$work/build" >"$work/install.log" 2>&1 \
-    || { tail -n 30 "$work/install.log" >&2; exit 1; }
-echo "$recipe" > "$prefix.partial/memorka-recipe.txt"
-mv "$prefix.partial" "$prefix"
-cpu_seconds
-say "built in $((SECONDS - start)) s, $CPU_SECONDS CPU seconds"
-echo "$prefix"
+qt_build "$toolchain" '^(Qt Gui|  QPA backends|Qt Widgets)'

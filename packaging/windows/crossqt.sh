@@ -10,8 +10,9 @@
 # threads), the toolchain file beside this script, the patches in patches/ and the
 # configure flags below. A hash of all of them names the prefix under
 #   $MEMORKA_CROSS_QT_CACHE  (default /var/cache/memorka),
-# so a change to any of them builds a new Qt, and the same ones are built once per machine.
-# A user who may not write there gets ~/.cache/memorka instead.
+# so a change to any of them builds a new Qt, and the same ones are built once per machine
+# (packaging/qt-source.sh, shared with the Qt for WebAssembly). A user who may not write
+# there gets ~/.cache/memorka instead.
 #
 # Only what the programs and their tests need is built: Core, Gui, Widgets and Test, the
 # windows, offscreen and minimal platform plugins and the Windows styles, with Qt's bundled
@@ -26,7 +27,6 @@
 # to stderr, the prefix alone to stdout. JOBS (default: up to 8) limits the build.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-jobs=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 triplet=x86_64-w64-mingw32
 toolchain=$here/mingw-w64-x86_64.cmake
 
@@ -72,72 +72,12 @@ packages_needed=(dpkg-dev cmake ninja-build perl g++-mingw-w64-x86-64-posix
 
 . "$here/../install-missing.sh"
 . "$here/../qt-source.sh"
-cache=$(qt_cache)
 
-install_missing "${packages_needed[@]}"
-qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-upstream=$(qt_upstream_version)
+qt_start "${packages_needed[@]}"
 compiler_version=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
 compiler_banner=$("$triplet-g++-posix" --version | head -n 1)
-
-# The recipe: everything that makes the result. Its hash names the prefix.
-recipe=$(
-    echo "qt6-base $qt_version"
-    echo "g++-mingw-w64-x86-64-posix $compiler_version ($compiler_banner)"
-    echo "host qt6-base-dev-tools $(dpkg-query -W -f='${Version}' qt6-base-dev-tools)"
-    echo "flags ${QT_FLAGS[*]}"
-    echo "toolchain $(sha256sum < "$toolchain" | cut -d' ' -f1)"
-    for patch in "$here"/patches/*.patch; do
-        [ -f "$patch" ] && echo "patch $(basename "$patch") $(sha256sum < "$patch" | cut -d' ' -f1)"
-    done
-    true
-)
-key=$(echo "$recipe" | sha256sum | cut -c1-16)
-prefix=$cache/qt-$upstream-mingw64-$key
-
-if [ -f "$prefix/memorka-recipe.txt" ]; then
-    say "reusing $prefix"
-    echo "$prefix"
-    exit 0
-fi
-
-mkdir -p "$cache"
-# One build per recipe at a time: a second run waits for the first and then reuses it.
-exec 9>"$cache/.qt-$key.lock"
-flock 9
-if [ -f "$prefix/memorka-recipe.txt" ]; then
-    say "reusing $prefix"
-    echo "$prefix"
-    exit 0
-fi
-work=$(mktemp -d "${TMPDIR:-/var/tmp}/memorka-crossqt.XXXXXX")
-trap 'rm -rf "$work" "$prefix.partial"' EXIT
-say "building Qt $upstream for $triplet into $prefix (recipe $key, $jobs jobs)"
-start=$SECONDS
-fetch_source "$work" "$qt_version"
-source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
-[ -n "$source" ] || { say "no unpacked source in $work"; exit 1; }
-for patch in "$here"/patches/*.patch; do
-    [ -f "$patch" ] || continue
-    say "applying $(basename "$patch")"
-    patch -d "$source" -p1 --forward --quiet < "$patch" >&2
-done
-
-rm -rf "$prefix.partial"
-cmake -S "$source" -B "$work/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)/cmake \
-    -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DCMAKE_STAGING_PREFIX="$prefix.partial" \
-    "${QT_FLAGS[@]}" >"$work/configure.log" 2>&1 \
-    || { tail -n 60 "$work/configure.log" >&2; exit 1; }
-grep -E '^(Qt Gui|  Windows|  QPA backends|Qt Widgets|  Styles)' -A3 "$work/configure.log" >&2 || true
-cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 \
-    || { tail -n 60 "$work/build.log" >&2; exit 1; }
-cmake --install "$work/build" >"$work/install.log" 2>&1 \
-    || { tail -n 30 "$work/install.log" >&2; exit 1; }
-echo "$recipe" > "$prefix.partial/memorka-recipe.txt"
-mv "$prefix.partial" "$prefix"
-cpu_seconds
-say "built in $((SECONDS - start)) s, $CPU_SECONDS CPU seconds"
-echo "$prefix"
+recipe=$(qt_recipe "g++-mingw-w64-x86-64-posix $compiler_version ($compiler_banner)" \
+    "toolchain $(sha256sum < "$toolchain" | cut -d' ' -f1)")
+qt_lock mingw64
+qt_unpack crossqt "$triplet"
+qt_build "$toolchain" '^(Qt Gui|  Windows|  QPA backends|Qt Widgets|  Styles)'
