@@ -31,13 +31,13 @@ void openDictionary(benchmark::State &state)
     WorkFolder folder;
     writeLargeDictionary(dictionaryName, words);
     int messages = 0;
-    Platform::setMessageSink([&messages](Platform::MessageKind, const QString &) { ++messages; });
+    Widgets::setMessageSink([&messages](Widgets::MessageKind, const QString &) { ++messages; });
     EditorWindows windows;
     windows.editExisting()->setChecked(true);
     windows.actionName()->setText(dictionaryName);
     for (auto _ : state)
         windows.ok()->click();
-    Platform::setMessageSink(nullptr);
+    Widgets::setMessageSink(nullptr);
     if (messages != 0 || windows.secondWords()->document()->blockCount() != words)
         state.SkipWithError("the dictionary did not open");
 }
@@ -64,7 +64,7 @@ BENCHMARK(setPlainTextBaseline)->Arg(100000)->Repetitions(3)->Unit(benchmark::kM
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    Platform::startProgram(Platform::Program::Editor);
+    Widgets::startProgram(Widgets::Program::Editor);
     Figures figures;
     runBenchmarks(&argc, argv, figures);
     Verdicts verdicts(figures);

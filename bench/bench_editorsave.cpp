@@ -42,8 +42,8 @@ void save(benchmark::State &state)
     WorkFolder folder;
     int errors = 0;
     int messages = 0;
-    Platform::setMessageSink([&](Platform::MessageKind kind, const QString &) {
-        ++(kind == Platform::MessageKind::Error ? errors : messages);
+    Widgets::setMessageSink([&](Widgets::MessageKind kind, const QString &) {
+        ++(kind == Widgets::MessageKind::Error ? errors : messages);
     });
     Editor::TForm1 form1;
     Editor::TForm2 form2;
@@ -59,7 +59,7 @@ void save(benchmark::State &state)
     QPushButton *saveButton = control<QPushButton>(form2, "Button1");
     for (auto _ : state)
         saveButton->click(); // also while hidden after the first save
-    Platform::setMessageSink(nullptr);
+    Widgets::setMessageSink(nullptr);
     if (errors != 0 || messages != int(state.iterations()))
         state.SkipWithError("saving failed");
 }
@@ -93,7 +93,7 @@ BENCHMARK(saveBaseline)->Arg(100000)->Repetitions(3)->Unit(benchmark::kMilliseco
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    Platform::startProgram(Platform::Program::Editor);
+    Widgets::startProgram(Widgets::Program::Editor);
     Figures figures;
     runBenchmarks(&argc, argv, figures);
     Verdicts verdicts(figures);

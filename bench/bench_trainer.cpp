@@ -38,10 +38,10 @@ struct Trainer
     explicit Trainer(int words)
     {
         writeLargeDictionary(dictionaryName, words);
-        Platform::setMessageSink([this](Platform::MessageKind, const QString &) { ++messages; });
+        Widgets::setMessageSink([this](Widgets::MessageKind, const QString &) { ++messages; });
         windows.name()->setText(dictionaryName);
     }
-    ~Trainer() { Platform::setMessageSink(nullptr); }
+    ~Trainer() { Widgets::setMessageSink(nullptr); }
 
     void load()
     {
@@ -189,53 +189,52 @@ public:
 
     void draw()
     {
-        const int n = Platform::counterValue(w.wordCount());
+        const int n = Widgets::counterValue(w.wordCount());
         m_index = n > 0 ? std::uniform_int_distribution<int>(0, n - 1)(m_generator) : 0;
         m_direction = std::uniform_int_distribution<int>(0, 1)(m_generator);
-        Platform::setCaption(w.shownWord(),
-                             (m_direction == 0 ? w.words1() : w.words2())->item(m_index));
+        Widgets::setCaption(w.shownWord(),
+                            (m_direction == 0 ? w.words1() : w.words2())->item(m_index));
     }
 
     void check()
     {
         using namespace AnswerCheck;
-        Platform::ListBox *asked = m_direction == 0 ? w.words1() : w.words2();
-        Platform::ListBox *other = m_direction == 0 ? w.words2() : w.words1();
-        Platform::ListBox *learned = w.learned();
+        Widgets::ListBox *asked = m_direction == 0 ? w.words1() : w.words2();
+        Widgets::ListBox *other = m_direction == 0 ? w.words2() : w.words1();
+        Widgets::ListBox *learned = w.learned();
         const QString A = w.answer()->text();
         const QString S = w.shownWord()->text();
         const QString W = asked->item(m_index);
         const QString E = other->item(m_index);
-        const int n = Platform::counterValue(w.wordCount());
+        const int n = Widgets::counterValue(w.wordCount());
         const qsizetype C = w.words1()->count();
         QLabel *verdictLabel = w.label("Label17");
 
         const Verdict verdict = judge(A, W, E);
-        Platform::setCaption(verdictLabel, verdictText(verdict));
+        Widgets::setCaption(verdictLabel, verdictText(verdict));
         switch (verdict) {
         case Verdict::Right:
-            Platform::setFontColour(verdictLabel, QColor(0, 128, 0));
-            Platform::incrementCounter(w.label("Label8"));
+            Widgets::setFontColour(verdictLabel, QColor(0, 128, 0));
+            Widgets::incrementCounter(w.label("Label8"));
             learned->append(W);
             break;
         case Verdict::Wrong:
-            Platform::setFontColour(verdictLabel, QColor(255, 0, 0));
-            Platform::incrementCounter(w.label("Label9"));
+            Widgets::setFontColour(verdictLabel, QColor(255, 0, 0));
+            Widgets::incrementCounter(w.label("Label9"));
             w.wrongWords()->append(QStringLiteral("Špatně: ") + A + QStringLiteral(" neznamená ") +
                                    S);
             w.wrongWords()->append(QStringLiteral("Správně má být: ") + E);
             break;
         case Verdict::Unanswered:
-            Platform::setFontColour(verdictLabel, QColor(255, 0, 0));
-            Platform::incrementCounter(w.label("Label10"));
+            Widgets::setFontColour(verdictLabel, QColor(255, 0, 0));
+            Widgets::incrementCounter(w.label("Label10"));
             w.wrongWords()->append(QStringLiteral("Npřeloženo slovo: ") + S);
             w.wrongWords()->append(QStringLiteral("Správně má být: ") + E);
             break;
         }
-        Platform::incrementCounter(w.label("Label11"));
+        Widgets::incrementCounter(w.label("Label11"));
         const qsizetype L = learned->count();
-        Platform::setCaption(w.label("Label16"),
-                             QString::number(knowledgePercent(L - 1, C)) + u'%');
+        Widgets::setCaption(w.label("Label16"), QString::number(knowledgePercent(L - 1, C)) + u'%');
         for (;;) {
             draw();
             const QString shown = w.shownWord()->text();
@@ -245,13 +244,13 @@ public:
             do {
                 found = learned->item(j) == shown;
                 if (!m_lean)
-                    Platform::setCaption(flag, found ? QStringLiteral("Nalezeno")
-                                                     : QStringLiteral("Nenalezeno"));
+                    Widgets::setCaption(flag, found ? QStringLiteral("Nalezeno")
+                                                    : QStringLiteral("Nenalezeno"));
                 ++j;
             } while (!found && j <= 2 * qsizetype(n) && j < L);
             if (m_lean)
-                Platform::setCaption(flag, found ? QStringLiteral("Nalezeno")
-                                                 : QStringLiteral("Nenalezeno"));
+                Widgets::setCaption(flag, found ? QStringLiteral("Nalezeno")
+                                                : QStringLiteral("Nenalezeno"));
             if (!found || L == C || knowledgePercent(L - 1, C) >= 100)
                 break;
         }
@@ -329,7 +328,7 @@ double measurePeakMemory()
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    Platform::startProgram(Platform::Program::Trainer);
+    Widgets::startProgram(Widgets::Program::Trainer);
     if (argc > 1 && std::strcmp(argv[1], "--peak-memory") == 0)
         return peakMemoryRun();
 

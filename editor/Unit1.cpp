@@ -8,13 +8,13 @@
 namespace Editor {
 
 TForm1::TForm1(QWidget *parent)
-    : Platform::MainForm(parent)
+    : Widgets::MainForm(parent)
     , ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
-    Platform::setupFixedWindow(this, Platform::TitleButtons::CloseAndMinimize);
+    Widgets::setupFixedWindow(this, Widgets::TitleButtons::CloseAndMinimize);
     connect(ui->Button1, &QPushButton::clicked, this,
-            Platform::guarded(this, &TForm1::Button1Click));
+            Widgets::guarded(this, &TForm1::Button1Click));
 }
 
 TForm1::~TForm1() = default;

@@ -15,7 +15,7 @@ class TForm2;
 
 // The action window: chooses between editing a dictionary and creating a new one, and
 // fills and shows the editing window.
-class TForm1 : public Platform::MainForm
+class TForm1 : public Widgets::MainForm
 {
     Q_OBJECT
 

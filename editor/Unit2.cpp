@@ -34,7 +34,7 @@ void showOffence(Ui::TForm2 &ui, const SaveRules::Offence &offence)
     case SaveRules::Field::SecondWords: {
         QPlainTextEdit *words = offence.field == SaveRules::Field::FirstWords ? ui.memo1 : ui.Memo2;
         words->setFocus();
-        Platform::selectInMemo(words, int(offence.line), position, length);
+        Widgets::selectInMemo(words, int(offence.line), position, length);
         break;
     }
     }
@@ -43,7 +43,7 @@ void showOffence(Ui::TForm2 &ui, const SaveRules::Offence &offence)
 // Reads one block of the file into `memo`, one word a line, and tells how many words it had.
 qsizetype readBlock(DictionaryReader &file, QPlainTextEdit *memo)
 {
-    Platform::MemoAppender appender(memo);
+    Widgets::MemoAppender appender(memo);
     qsizetype words = 0;
     file.readBlock([&](QString word) {
         appender.append(std::move(word));
@@ -55,17 +55,17 @@ qsizetype readBlock(DictionaryReader &file, QPlainTextEdit *memo)
 } // namespace
 
 TForm2::TForm2(QWidget *parent)
-    : Platform::SecondaryForm(parent)
+    : Widgets::SecondaryForm(parent)
     , ui(std::make_unique<Ui::TForm2>())
 {
     ui->setupUi(this);
-    Platform::setupFixedWindow(this, Platform::TitleButtons::None);
-    Platform::setupWordBox(ui->memo1);
-    Platform::setupWordBox(ui->Memo2);
+    Widgets::setupFixedWindow(this, Widgets::TitleButtons::None);
+    Widgets::setupWordBox(ui->memo1);
+    Widgets::setupWordBox(ui->Memo2);
     connect(ui->Button1, &QPushButton::clicked, this,
-            Platform::guarded(this, &TForm2::Button1Click));
+            Widgets::guarded(this, &TForm2::Button1Click));
     connect(ui->Button2, &QPushButton::clicked, this,
-            Platform::guarded(this, &TForm2::Button2Click));
+            Widgets::guarded(this, &TForm2::Button2Click));
 }
 
 TForm2::~TForm2() = default;
@@ -89,7 +89,7 @@ void TForm2::openDictionary(const QString &name)
 {
     showInFront();
     ui->Edit1->setText(name);
-    const Platform::WaitCursor wait;
+    const Widgets::WaitCursor wait;
     DictionaryReader file(dictionaryPath(name));
     try {
         ui->Edit2->setText(file.readLine());
@@ -118,15 +118,15 @@ void TForm2::Button1Click()
     const QString secondLanguage = ui->Edit3->text();
     bool missing = false;
     if (name.isEmpty()) {
-        Platform::showMessage(Texts::noDictionaryName());
+        Widgets::showMessage(Texts::noDictionaryName());
         missing = true;
     }
     if (firstLanguage.isEmpty()) {
-        Platform::showMessage(QStringLiteral("Nezadán první název jazyka!"));
+        Widgets::showMessage(QStringLiteral("Nezadán první název jazyka!"));
         missing = true;
     }
     if (secondLanguage.isEmpty()) {
-        Platform::showMessage(QStringLiteral("Nezadán druhý název jazyka!"));
+        Widgets::showMessage(QStringLiteral("Nezadán druhý název jazyka!"));
         missing = true;
     }
     if (missing)
@@ -134,21 +134,21 @@ void TForm2::Button1Click()
 
     // A dictionary opened and saved comes back as it was.
     const auto [firstWords, secondWords] = SaveRules::wordsToSave(
-        Platform::memoLines(ui->memo1), wordsAsOpened(ui->memo1, Side::First),
-        Platform::memoLines(ui->Memo2), wordsAsOpened(ui->Memo2, Side::Second));
+        Widgets::memoLines(ui->memo1), wordsAsOpened(ui->memo1, Side::First),
+        Widgets::memoLines(ui->Memo2), wordsAsOpened(ui->Memo2, Side::Second));
     // Text that the file would not give back as typed is refused before anything is
     // written. The name is a file name, not file content, and may hold any character.
     const std::optional<SaveRules::Offence> offence =
         SaveRules::firstOffence({firstLanguage, firstWords, secondLanguage, secondWords});
     if (offence) {
-        Platform::showMessage(offence->message());
+        Widgets::showMessage(offence->message());
         showOffence(*ui, *offence);
         return;
     }
 
     const QString path = dictionaryPath(name);
     {
-        const Platform::WaitCursor wait;
+        const Widgets::WaitCursor wait;
         // The old dictionary is replaced only when the new one is complete.
         DictionaryWriter file(path);
         file.writeBlock(firstLanguage, firstWords);
@@ -157,9 +157,9 @@ void TForm2::Button1Click()
         hide();
     }
     // Confirmed only once the save is kept (in the browser: in its storage).
-    Platform::Edition::afterKeeping({path}, [name] {
-        Platform::showMessage(QStringLiteral("Slovník s názvem: ") + name +
-                              QStringLiteral(" byl úspěšně uložen."));
+    Widgets::Edition::afterKeeping({path}, [name] {
+        Widgets::showMessage(QStringLiteral("Slovník s názvem: ") + name +
+                             QStringLiteral(" byl úspěšně uložen."));
     });
 }
 

@@ -17,7 +17,7 @@ class TForm2;
 
 // The editing window: a dictionary as its name, two language names and two word boxes
 // with one word per line, saved as a dictionary file.
-class TForm2 : public Platform::SecondaryForm
+class TForm2 : public Widgets::SecondaryForm
 {
     Q_OBJECT
 

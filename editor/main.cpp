@@ -9,9 +9,9 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.memorka.Editor"));
-    Platform::startProgram(Platform::Program::Editor);
+    Widgets::startProgram(Widgets::Program::Editor);
     // The installed program's Start-menu entry asks for the user's own data folder.
-    if (!Platform::enterUserDataFolderIfAsked(QCoreApplication::arguments()))
+    if (!Widgets::enterUserDataFolderIfAsked(QCoreApplication::arguments()))
         return 1;
 
     // The action window is the main window; the editing window starts hidden.

@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-namespace Platform {
+namespace Widgets {
 
 namespace {
 // Through a temporary file, so that a failed copy leaves no half dictionary behind, and
@@ -65,4 +65,4 @@ bool enterDataFolder(const QString &folder, const QString &sample)
     return true;
 }
 
-} // namespace Platform
+} // namespace Widgets

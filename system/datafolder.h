@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace Platform {
+namespace Widgets {
 
 // The option the installed programs are started with (their Start-menu entries).
 inline constexpr char userDataOption[] = "--user-data";
@@ -27,4 +27,4 @@ QString userDataFolder();
 // The sample dictionary installed with the program; it may be missing.
 QString shippedSample();
 
-} // namespace Platform
+} // namespace Widgets

@@ -1,6 +1,6 @@
 #include "system/datafolder.h"
 
-namespace Platform {
+namespace Widgets {
 
 // The folder that the page's storage script (packaging/web/storage.js) keeps in the
 // browser's IndexedDB; the programs are started in it.
@@ -15,4 +15,4 @@ QString shippedSample()
     return QStringLiteral("/memorka-shipped/slovnik/lekce1.vcb");
 }
 
-} // namespace Platform
+} // namespace Widgets

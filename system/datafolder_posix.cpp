@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-namespace Platform {
+namespace Widgets {
 
 // $XDG_DATA_HOME/memorka, ~/.local/share/memorka by default or where XDG_DATA_HOME is not
 // an absolute path, as the XDG base directory rules ask. Not QStandardPaths: Qt 6.4 takes a
@@ -24,4 +24,4 @@ QString shippedSample()
            QStringLiteral("/../../share/memorka/slovnik/lekce1.vcb");
 }
 
-} // namespace Platform
+} // namespace Widgets

@@ -8,7 +8,7 @@
 
 #include <shlobj.h>
 
-namespace Platform {
+namespace Widgets {
 
 // %APPDATA%\Memorka: the roaming application data, which follows the user between machines.
 // Not QStandardPaths: its roaming folder, AppDataLocation, is %APPDATA%\<application name>,
@@ -31,4 +31,4 @@ QString shippedSample()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/slovnik/lekce1.vcb");
 }
 
-} // namespace Platform
+} // namespace Widgets

@@ -79,8 +79,8 @@ struct EditorWindows
     // The dictionary as the file holds it: each language followed by its words.
     QStringList dictionary()
     {
-        return {firstLanguage()->text(), Platform::memoLines(firstWords()).join(u'|'),
-                secondLanguage()->text(), Platform::memoLines(secondWords()).join(u'|')};
+        return {firstLanguage()->text(), Widgets::memoLines(firstWords()).join(u'|'),
+                secondLanguage()->text(), Widgets::memoLines(secondWords()).join(u'|')};
     }
 
     // The box's lines as typed, block by block.

@@ -66,7 +66,7 @@ QStringList WorkFolder::dictionaryFolderEntries() const
 }
 
 MessageRecorder::MessageRecorder()
-    : m_previous(Platform::setMessageSink([this](Platform::MessageKind kind, const QString &text) {
+    : m_previous(Widgets::setMessageSink([this](Widgets::MessageKind kind, const QString &text) {
         m_entries.append({kind, text});
         m_waitCursor.append(waitCursorShown());
     }))
@@ -74,14 +74,14 @@ MessageRecorder::MessageRecorder()
 
 MessageRecorder::~MessageRecorder()
 {
-    Platform::setMessageSink(m_previous);
+    Widgets::setMessageSink(m_previous);
 }
 
 QStringList MessageRecorder::messages() const
 {
     QStringList texts;
     for (const Entry &entry : m_entries)
-        if (entry.first == Platform::MessageKind::Message)
+        if (entry.first == Widgets::MessageKind::Message)
             texts.append(entry.second);
     return texts;
 }
@@ -90,20 +90,20 @@ QStringList MessageRecorder::errors() const
 {
     QStringList texts;
     for (const Entry &entry : m_entries)
-        if (entry.first == Platform::MessageKind::Error)
+        if (entry.first == Widgets::MessageKind::Error)
             texts.append(entry.second);
     return texts;
 }
 
 AnnouncementRecorder::AnnouncementRecorder()
-    : m_previous(Platform::setAnnouncementSink([this](QWidget *control, const QString &text) {
+    : m_previous(Widgets::setAnnouncementSink([this](QWidget *control, const QString &text) {
         m_entries.append({control->objectName(), text});
     }))
 {}
 
 AnnouncementRecorder::~AnnouncementRecorder()
 {
-    Platform::setAnnouncementSink(m_previous);
+    Widgets::setAnnouncementSink(m_previous);
 }
 
 QStringList AnnouncementRecorder::texts() const

@@ -47,7 +47,7 @@ public:
     MessageRecorder(const MessageRecorder &) = delete;
     MessageRecorder &operator=(const MessageRecorder &) = delete;
 
-    using Entry = QPair<Platform::MessageKind, QString>;
+    using Entry = QPair<Widgets::MessageKind, QString>;
     const QList<Entry> &entries() const { return m_entries; }
     QStringList messages() const; // texts of message boxes
     QStringList errors() const;   // texts of error boxes
@@ -62,7 +62,7 @@ public:
 private:
     QList<Entry> m_entries;
     QList<bool> m_waitCursor;
-    Platform::MessageSink m_previous;
+    Widgets::MessageSink m_previous;
 };
 
 // The bytes of a dictionary: every line in Windows-1250 followed by CR LF.

@@ -34,8 +34,8 @@ struct TrainerWindows
     QLineEdit *name() const { return control<QLineEdit>(form1, "Edit1"); }
     QPushButton *load() const { return control<QPushButton>(form1, "Button1"); }
     QPushButton *start() const { return control<QPushButton>(form1, "Button2"); }
-    Platform::ListBox *words1() const { return control<Platform::ListBox>(form1, "ListBox1"); }
-    Platform::ListBox *words2() const { return control<Platform::ListBox>(form1, "ListBox2"); }
+    Widgets::ListBox *words1() const { return control<Widgets::ListBox>(form1, "ListBox1"); }
+    Widgets::ListBox *words2() const { return control<Widgets::ListBox>(form1, "ListBox2"); }
     QLabel *language1() const { return control<QLabel>(form1, "Label3"); }
     QLabel *language2() const { return control<QLabel>(form1, "Label4"); }
     QLabel *wordCount() const { return control<QLabel>(form1, "Label6"); }
@@ -48,8 +48,8 @@ struct TrainerWindows
     QLineEdit *answer() const { return control<QLineEdit>(form2, "Edit1"); }
     QLabel *shownWord() const { return control<QLabel>(form2, "Label2"); }
     QLabel *label(const char *name) const { return control<QLabel>(form2, name); }
-    Platform::ListBox *wrongWords() const { return control<Platform::ListBox>(form2, "ListBox1"); }
-    Platform::ListBox *learned() const { return control<Platform::ListBox>(form2, "ListBox2"); }
+    Widgets::ListBox *wrongWords() const { return control<Widgets::ListBox>(form2, "ListBox1"); }
+    Widgets::ListBox *learned() const { return control<Widgets::ListBox>(form2, "ListBox2"); }
     QTimer *timer() const { return control<QTimer>(form2, "Timer1"); }
 
     // Loads the named dictionary as the user does.

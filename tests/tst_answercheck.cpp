@@ -17,7 +17,7 @@ class AnswerCheckTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Platform::startProgram(Platform::Program::Trainer); }
+    void initTestCase() { Widgets::startProgram(Widgets::Program::Trainer); }
     void init();
     void cleanup() { m_folder.reset(); }
     void judge_data();

@@ -34,7 +34,7 @@ private slots:
     {
         const WorkFolder work;
         MessageRecorder recorder;
-        QVERIFY(Platform::enterUserDataFolderIfAsked({QStringLiteral("trainer")}));
+        QVERIFY(Widgets::enterUserDataFolderIfAsked({QStringLiteral("trainer")}));
         QCOMPARE(QDir::currentPath(), QDir(work.path()).canonicalPath());
         QVERIFY(recorder.entries().isEmpty());
     }
@@ -59,7 +59,7 @@ private slots:
             write(folder + QStringLiteral("/slovnik/lekce1.vcb"), present);
         }
 
-        QVERIFY(Platform::enterDataFolder(folder, sample));
+        QVERIFY(Widgets::enterDataFolder(folder, sample));
         QVERIFY(recorder.entries().isEmpty());
         QCOMPARE(QDir::currentPath(), QDir(folder).canonicalPath());
         QCOMPARE(read(QStringLiteral("slovnik/lekce1.vcb")),
@@ -70,7 +70,7 @@ private slots:
 
         // The next start finds it all in place.
         write(QStringLiteral("slovnik/lekce1.vcb"), "changed\r\n");
-        QVERIFY(Platform::enterDataFolder(folder, sample));
+        QVERIFY(Widgets::enterDataFolder(folder, sample));
         QCOMPARE(read(QStringLiteral("slovnik/lekce1.vcb")), QByteArray("changed\r\n"));
     }
 
@@ -79,7 +79,7 @@ private slots:
         const WorkFolder work;
         MessageRecorder recorder;
         const QString folder = work.path() + QStringLiteral("/Memorka");
-        QVERIFY(Platform::enterDataFolder(folder, work.path() + QStringLiteral("/none.vcb")));
+        QVERIFY(Widgets::enterDataFolder(folder, work.path() + QStringLiteral("/none.vcb")));
         QVERIFY(recorder.entries().isEmpty());
         QVERIFY(QFileInfo(folder + QStringLiteral("/slovnik")).isDir());
         QVERIFY(QDir(folder + QStringLiteral("/slovnik")).isEmpty());
@@ -91,7 +91,7 @@ private slots:
         MessageRecorder recorder;
         const QString folder = work.path() + QStringLiteral("/Memorka");
         write(folder, "not a folder");
-        QVERIFY(!Platform::enterDataFolder(folder, QString()));
+        QVERIFY(!Widgets::enterDataFolder(folder, QString()));
         QCOMPARE(
             recorder.errors(),
             QStringList{QStringLiteral("Nelze vytvořit složku se slovníky %1.")

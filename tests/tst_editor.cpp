@@ -70,7 +70,7 @@ class TestEditor : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Platform::startProgram(Platform::Program::Editor); }
+    void initTestCase() { Widgets::startProgram(Widgets::Program::Editor); }
 
     void startUp();
     void controls_data();
@@ -118,7 +118,7 @@ private slots:
 void TestEditor::startUp()
 {
     EditorWindows editor;
-    QCOMPARE(Platform::programTitle(), QStringLiteral("Memorka 2.0 [Editor slovníků]"));
+    QCOMPARE(Widgets::programTitle(), QStringLiteral("Memorka 2.0 [Editor slovníků]"));
     QVERIFY(editor.form1.isVisible());
     QVERIFY(!editor.form2.isVisible());
     QCOMPARE(editor.form1.objectName(), QStringLiteral("Form1"));
@@ -241,7 +241,7 @@ void TestEditor::wordBoxes()
     editor.createEmpty();
     const QString longWord = QStringLiteral("velmi dlouhé slovo ").repeated(10);
     type(editor.firstWords(), longWord);
-    QCOMPARE(Platform::memoLines(editor.firstWords()), QStringList{longWord});
+    QCOMPARE(Widgets::memoLines(editor.firstWords()), QStringList{longWord});
     QVERIFY(editor.firstWords()->document()->firstBlock().layout()->lineCount() > 1);
 
     // Shift+Enter starts a new line as Enter does, in either box.
@@ -251,7 +251,7 @@ void TestEditor::wordBoxes()
         QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
         QTest::keyClick(memo, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
         type(memo, QStringLiteral("kočka"));
-        QCOMPARE(Platform::memoLines(memo), (QStringList{"pes", "", "kočka"}));
+        QCOMPARE(Widgets::memoLines(memo), (QStringList{"pes", "", "kočka"}));
     }
 
     // The tab order runs through the fields, the boxes and the buttons.
@@ -654,8 +654,8 @@ void TestEditor::saveHidesThenConfirms()
     WorkFolder folder;
     EditorWindows editor;
     QStringList seen;
-    const Platform::MessageSink previous =
-        Platform::setMessageSink([&](Platform::MessageKind, const QString &text) {
+    const Widgets::MessageSink previous =
+        Widgets::setMessageSink([&](Widgets::MessageKind, const QString &text) {
             seen.append(text + (editor.form2.isVisible() ? " (shown)" : " (hidden)"));
         });
     editor.createEmpty();
@@ -666,7 +666,7 @@ void TestEditor::saveHidesThenConfirms()
     type(editor.firstWords(), QStringLiteral("kůň\nmyš"));
     type(editor.secondWords(), QStringLiteral("das Pferd\ndie Maus"));
     QTest::mouseClick(editor.save(), Qt::LeftButton);
-    Platform::setMessageSink(previous);
+    Widgets::setMessageSink(previous);
 
     QCOMPARE(seen, QStringList{savedMessage(QStringLiteral("zvířata")) + " (hidden)"});
     QCOMPARE(

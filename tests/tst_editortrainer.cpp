@@ -38,7 +38,7 @@ void TestEditorTrainer::savedDictionaryDrillsInTrainer()
     MessageRecorder recorder;
 
     // The editor: a new dictionary, typed as a user types it.
-    Platform::startProgram(Platform::Program::Editor);
+    Widgets::startProgram(Widgets::Program::Editor);
     {
         EditorWindows editor;
         editor.createEmpty();
@@ -55,7 +55,7 @@ void TestEditorTrainer::savedDictionaryDrillsInTrainer()
     recorder.clear();
 
     // The trainer, in the same working folder.
-    Platform::startProgram(Platform::Program::Trainer);
+    Widgets::startProgram(Widgets::Program::Trainer);
     TrainerWindows trainer;
     trainer.name()->setText(QStringLiteral("zvířata"));
     QTest::mouseClick(trainer.load(), Qt::LeftButton);

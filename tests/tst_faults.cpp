@@ -37,7 +37,7 @@ bool painted(QWidget &window)
 
 // What a list box's entries take on the heap when each has a text of its own: the entry, the
 // text with its header, and the allocator's share.
-[[maybe_unused]] qint64 entriesSize(const Platform::ListBox *list)
+[[maybe_unused]] qint64 entriesSize(const Widgets::ListBox *list)
 {
     qint64 bytes = 0;
     for (const QString &item : list->items())
@@ -56,7 +56,7 @@ void pressFailing(const QString &action, const QString &name)
         QCOMPARE(trainer.language1()->text(), "nevybráno");
         return;
     }
-    Platform::startProgram(Platform::Program::Editor);
+    Widgets::startProgram(Widgets::Program::Editor);
     EditorWindows editor;
     if (action == "open") {
         editor.open(name);
@@ -83,7 +83,7 @@ class FaultsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Platform::startProgram(Platform::Program::Trainer); }
+    void initTestCase() { Widgets::startProgram(Widgets::Program::Trainer); }
 
     void tooManyOpenFiles_data();
     void tooManyOpenFiles();
@@ -267,7 +267,7 @@ void FaultsTest::oddFiles()
         QVERIFY(painted(windows.form1));
     }
 
-    Platform::startProgram(Platform::Program::Editor);
+    Widgets::startProgram(Widgets::Program::Editor);
     EditorWindows windows;
     windows.open("lekce1");
     QCOMPARE(recorder.errors(), error.isEmpty() ? QStringList() : QStringList{error});
@@ -300,7 +300,7 @@ void FaultsTest::saveOverAFolder()
     WorkFolder folder;
     folder.writeDictionary("dobry", lesson);
     QVERIFY(QDir(folder.path()).mkdir("slovnik/lekce1.vcb"));
-    Platform::startProgram(Platform::Program::Editor);
+    Widgets::startProgram(Widgets::Program::Editor);
     MessageRecorder recorder;
     EditorWindows windows;
     windows.open("dobry");
@@ -360,7 +360,7 @@ void FaultsTest::hostileFiles()
         QVERIFY(trainer.load()->isEnabled());
         QVERIFY(!trainer.start()->isEnabled());
     } else {
-        Platform::startProgram(Platform::Program::Editor);
+        Widgets::startProgram(Widgets::Program::Editor);
         EditorWindows editor;
         if (action == "open") {
             editor.open("lekce1");
@@ -481,7 +481,7 @@ void FaultsTest::nonAsciiNames()
 {
     QFETCH(QString, name);
     WorkFolder folder;
-    Platform::startProgram(Platform::Program::Editor);
+    Widgets::startProgram(Widgets::Program::Editor);
     MessageRecorder recorder;
     {
         EditorWindows editor;
@@ -499,7 +499,7 @@ void FaultsTest::nonAsciiNames()
         QCOMPARE(recorder.entries(), {});
         QCOMPARE(editor.dictionary(), (QStringList{"Čeština", "pes|kočka", "English", "dog|cat"}));
     }
-    Platform::startProgram(Platform::Program::Trainer);
+    Widgets::startProgram(Widgets::Program::Trainer);
     TrainerWindows trainer;
     trainer.loadDictionary(name);
     QCOMPARE(recorder.entries(), {});
@@ -562,7 +562,7 @@ void FaultsTest::longNameSavesAgain()
     QFETCH(bool, fits);
     WorkFolder folder;
     const QString name = TestSystem::longName(length, folder);
-    Platform::startProgram(Platform::Program::Editor);
+    Widgets::startProgram(Widgets::Program::Editor);
     MessageRecorder recorder;
     EditorWindows editor;
     for (const QString &word : {u"pes"_s, u"kočka"_s, u"kůň"_s}) {
@@ -612,7 +612,7 @@ void FaultsTest::saveRefusesAnOverlongWord()
     QFETCH(QString, message);
     WorkFolder folder;
     folder.writeDictionary("dobry", lesson);
-    Platform::startProgram(Platform::Program::Editor);
+    Widgets::startProgram(Widgets::Program::Editor);
     MessageRecorder recorder;
     EditorWindows windows;
     windows.open("dobry");
@@ -623,7 +623,7 @@ void FaultsTest::saveRefusesAnOverlongWord()
     if (auto *language = qobject_cast<QLineEdit *>(control)) {
         language->setText(overLong);
     } else {
-        QStringList words = Platform::memoLines(static_cast<QPlainTextEdit *>(control));
+        QStringList words = Widgets::memoLines(static_cast<QPlainTextEdit *>(control));
         words[line] = overLong;
         static_cast<QPlainTextEdit *>(control)->setPlainText(words.join(u'\n'));
     }
@@ -676,7 +676,7 @@ void FaultsTest::outOfMemoryWhileLoading()
                                                     QStringList{u"---"_s, u"en"_s} + words +
                                                     QStringList{u"---"_s}));
     folder.writeDictionary("dobry", lesson);
-    Platform::startProgram(Platform::Program::Editor);
+    Widgets::startProgram(Widgets::Program::Editor);
     MessageRecorder recorder;
     EditorWindows editor;
     TrainerWindows trainer;
@@ -727,13 +727,13 @@ void FaultsTest::errorBoxOutOfMemory()
     MessageRecorder recorder;
     TrainerWindows trainer;
     int boxes = 0;
-    const Platform::MessageSink previous =
-        Platform::setMessageSink([&boxes](Platform::MessageKind, const QString &) {
+    const Widgets::MessageSink previous =
+        Widgets::setMessageSink([&boxes](Widgets::MessageKind, const QString &) {
             ++boxes;
             throw std::bad_alloc();
         });
     trainer.loadDictionary("chybi");
-    Platform::setMessageSink(previous);
+    Widgets::setMessageSink(previous);
     QCOMPARE(boxes, 1);
     QVERIFY(trainer.load()->isEnabled());
 

@@ -18,7 +18,7 @@ class FontsAndColoursTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Platform::startProgram(Platform::Program::Trainer); }
+    void initTestCase() { Widgets::startProgram(Widgets::Program::Trainer); }
     void ownFonts_data();
     void ownFonts();
     void everyOtherControlHasTheWindowFont_data();
@@ -130,7 +130,7 @@ Drawn drawnColours(QLabel *label)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const double contrast =
-                Platform::contrastRatio(image.pixelColor(x, y), drawn.background);
+                Widgets::contrastRatio(image.pixelColor(x, y), drawn.background);
             if (contrast > farthest) {
                 farthest = contrast;
                 drawn.text = image.pixelColor(x, y);
@@ -277,9 +277,9 @@ void FontsAndColoursTest::contrastFigures()
     QFETCH(QColor, a);
     QFETCH(QColor, b);
     QFETCH(double, ratio);
-    QVERIFY2(qAbs(Platform::contrastRatio(a, b) - ratio) < 0.005,
-             qPrintable(QString::number(Platform::contrastRatio(a, b))));
-    QCOMPARE(Platform::contrastRatio(b, a), Platform::contrastRatio(a, b));
+    QVERIFY2(qAbs(Widgets::contrastRatio(a, b) - ratio) < 0.005,
+             qPrintable(QString::number(Widgets::contrastRatio(a, b))));
+    QCOMPARE(Widgets::contrastRatio(b, a), Widgets::contrastRatio(a, b));
 }
 
 void FontsAndColoursTest::verdictReadsOnTheBackground_data()
@@ -328,17 +328,17 @@ void FontsAndColoursTest::verdictReadsOnTheBackground()
         const QByteArray where = verdict->text().toUtf8() + " " + drawn.text.name().toLatin1() +
                                  " on " + drawn.background.name().toLatin1();
         qInfo("%s: %.2f:1", where.constData(),
-              Platform::contrastRatio(drawn.text, drawn.background));
+              Widgets::contrastRatio(drawn.text, drawn.background));
         QCOMPARE(drawn.background, window);
         if (designedColours) {
             QVERIFY2(pixelsIn(verdict, step.designed) > 0, where);
             continue;
         }
         QCOMPARE(drawn.text, verdict->palette().color(QPalette::WindowText));
-        QVERIFY2(Platform::contrastRatio(drawn.text, drawn.background) >= 4.5, where);
+        QVERIFY2(Widgets::contrastRatio(drawn.text, drawn.background) >= 4.5, where);
         QVERIFY2(qAbs(drawn.text.hslHue() - step.designed.hslHue()) <= 2, where);
         // No lighter than it takes.
-        QVERIFY2(Platform::contrastRatio(drawn.text.darker(110), drawn.background) < 4.5, where);
+        QVERIFY2(Widgets::contrastRatio(drawn.text.darker(110), drawn.background) < 4.5, where);
     }
     QCOMPARE(recorder.entries(), {});
 }

@@ -85,7 +85,7 @@ bool hasInk(const QFont &font, QChar character)
 
 void FormFontTest::initTestCase()
 {
-    Platform::startProgram(Platform::Program::Trainer);
+    Widgets::startProgram(Widgets::Program::Trainer);
     qInfo("The windows' font: %s, %d px", qPrintable(QFontInfo(QApplication::font()).family()),
           QFontInfo(QApplication::font()).pixelSize());
 }

@@ -91,8 +91,8 @@ void addKeyRows(const char *name, const QString &window, const QString &control,
 
 void KeyboardTest::initTestCase()
 {
-    Platform::startProgram(Platform::Program::Trainer);
-    Platform::startProgram(Platform::Program::Editor);
+    Widgets::startProgram(Widgets::Program::Trainer);
+    Widgets::startProgram(Widgets::Program::Editor);
 }
 
 void KeyboardTest::enterPressesTheFocusedButton_data()

@@ -16,7 +16,7 @@ class QuickLearningTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Platform::startProgram(Platform::Program::Trainer); }
+    void initTestCase() { Widgets::startProgram(Widgets::Program::Trainer); }
     void init();
     void cleanup();
     void hasNoTitleBarButtons();
@@ -243,7 +243,7 @@ void QuickLearningTest::longShownWordStaysInItsRoom()
     trainer.form2.setChooser(sequence({0, 0}));
     trainer.beginDrill("dlouhe");
 
-    auto *shown = qobject_cast<Platform::ElidingLabel *>(trainer.shownWord());
+    auto *shown = qobject_cast<Widgets::ElidingLabel *>(trainer.shownWord());
     QVERIFY(shown);
     QCOMPARE(shown->text(), word); // the drill reads the whole word back
     QVERIFY(shown->geometry().right() < trainer.learned()->geometry().left());
@@ -315,8 +315,8 @@ void QuickLearningTest::tellsTheLastVerdictBeforeExhaustion()
     trainer.loadDictionary("jedno");
     AnnouncementRecorder announcements;
     QStringList toldAtMessage;
-    Platform::setMessageSink(
-        [&](Platform::MessageKind, const QString &) { toldAtMessage = announcements.texts(); });
+    Widgets::setMessageSink(
+        [&](Widgets::MessageKind, const QString &) { toldAtMessage = announcements.texts(); });
     trainer.start()->click();
     trainer.startDrill()->click();
     for (int round = 0; round < 2; ++round) {
@@ -397,7 +397,7 @@ void QuickLearningTest::newestCorrectionInView()
     trainer.form2.setChooser(sequence({0, 0}));
     trainer.beginDrill("lekce1");
     QVERIFY(QTest::qWaitForWindowExposed(&trainer.form2));
-    Platform::ListBox *list = trainer.wrongWords();
+    Widgets::ListBox *list = trainer.wrongWords();
     const auto newestInView = [list] {
         const QRect newest = list->visualRect(list->model()->index(int(list->count()) - 1, 0));
         return list->viewport()->rect().contains(newest);

@@ -42,7 +42,7 @@ struct AllWindows
 
 void ScreenFitTest::initTestCase()
 {
-    Platform::startProgram(Platform::Program::Trainer);
+    Widgets::startProgram(Widgets::Program::Trainer);
     QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 640, 450));
 }
 
@@ -74,7 +74,7 @@ void ScreenFitTest::positionWithin()
     QFETCH(QSize, frame);
     QFETCH(QRect, room);
     QFETCH(QPoint, position);
-    QCOMPARE(Platform::positionWithin(wanted, frame, room), position);
+    QCOMPARE(Widgets::positionWithin(wanted, frame, room), position);
 }
 
 void ScreenFitTest::windowsLieOnTheScreen_data()

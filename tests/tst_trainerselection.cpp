@@ -14,7 +14,7 @@ class TrainerSelectionTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Platform::startProgram(Platform::Program::Trainer); }
+    void initTestCase() { Widgets::startProgram(Widgets::Program::Trainer); }
     void startsInTheInitialState();
     void loadsADictionary();
     void loadsEveryFileShape_data();
@@ -304,7 +304,7 @@ void TrainerSelectionTest::cutEntriesShowThemselvesAsToolTips()
     TrainerWindows trainer;
     trainer.loadDictionary("dlouhe");
     QCOMPARE(recorder.entries(), {});
-    Platform::ListBox *list = trainer.words1();
+    Widgets::ListBox *list = trainer.words1();
     QVERIFY(list->isEntryCut(0));
     QVERIFY(!list->isEntryCut(1));
 

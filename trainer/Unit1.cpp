@@ -17,9 +17,9 @@ namespace Trainer {
 namespace {
 // Reads one block of the file into `list`, its terminator included, and notes each entry
 // for the pair index. What was read before a failure reaches the list too.
-void readBlock(DictionaryReader &file, Platform::ListBox *list, PairIndex &pairs, Side side)
+void readBlock(DictionaryReader &file, Widgets::ListBox *list, PairIndex &pairs, Side side)
 {
-    Platform::ListBoxAppender appender(list);
+    Widgets::ListBoxAppender appender(list);
     const auto append = [&](QString entry) {
         pairs.note(side, entry);
         appender.append(std::move(entry));
@@ -30,9 +30,9 @@ void readBlock(DictionaryReader &file, Platform::ListBox *list, PairIndex &pairs
 }
 
 // A word list is named for a screen reader with the language that its label shows.
-void showLanguage(QLabel *label, Platform::ListBox *list, const QString &language)
+void showLanguage(QLabel *label, Widgets::ListBox *list, const QString &language)
 {
-    Platform::setCaption(label, language);
+    Widgets::setCaption(label, language);
     QString name = list->property("listName").toString();
     if (name.isEmpty()) {
         name = list->accessibleName();
@@ -43,24 +43,24 @@ void showLanguage(QLabel *label, Platform::ListBox *list, const QString &languag
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : Platform::MainForm(parent)
+    : Widgets::MainForm(parent)
     , ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
-    Platform::setupFixedWindow(this, Platform::TitleButtons::CloseAndMinimize);
+    Widgets::setupFixedWindow(this, Widgets::TitleButtons::CloseAndMinimize);
     showLanguage(ui->Label3, ui->ListBox1, ui->Label3->text());
     showLanguage(ui->Label4, ui->ListBox2, ui->Label4->text());
     connect(ui->Button1, &QPushButton::clicked, this,
-            Platform::guarded(this, &TForm1::Button1Click));
+            Widgets::guarded(this, &TForm1::Button1Click));
     connect(ui->Button2, &QPushButton::clicked, this,
-            Platform::guarded(this, &TForm1::Button2Click));
+            Widgets::guarded(this, &TForm1::Button2Click));
 }
 
 TForm1::~TForm1() = default;
 
 int TForm1::wordCount() const
 {
-    return Platform::counterValue(ui->Label6);
+    return Widgets::counterValue(ui->Label6);
 }
 
 qsizetype TForm1::entryCount() const
@@ -89,10 +89,10 @@ void TForm1::enableLoading()
 void TForm1::Button1Click()
 {
     if (ui->Edit1->text().isEmpty()) {
-        Platform::showMessage(Texts::noDictionaryName());
+        Widgets::showMessage(Texts::noDictionaryName());
         return;
     }
-    const Platform::WaitCursor wait;
+    const Widgets::WaitCursor wait;
     m_pairs.clear(); // first, so that the lists change without a copy
     ui->ListBox1->clear();
     ui->ListBox2->clear();
@@ -105,12 +105,12 @@ void TForm1::Button1Click()
     readBlock(file, ui->ListBox2, m_pairs, Side::Second);
     file.close();
     ui->Button2->setEnabled(true);
-    Platform::setCounter(ui->Label6, int(ui->ListBox1->count() - 1));
+    Widgets::setCounter(ui->Label6, int(ui->ListBox1->count() - 1));
     // What a sighted user reads at once, said where the focus goes as the button greys.
-    Platform::disableAndAnnounce(ui->Button1, QStringLiteral("Jazyky: ") + ui->Label3->text() +
-                                                  QStringLiteral(", ") + ui->Label4->text() +
-                                                  QStringLiteral(". ") + ui->Label5->text() + u' ' +
-                                                  ui->Label6->text());
+    Widgets::disableAndAnnounce(ui->Button1, QStringLiteral("Jazyky: ") + ui->Label3->text() +
+                                                 QStringLiteral(", ") + ui->Label4->text() +
+                                                 QStringLiteral(". ") + ui->Label5->text() + u' ' +
+                                                 ui->Label6->text());
 }
 
 void TForm1::indexLoadedPairs() noexcept
@@ -131,7 +131,7 @@ void TForm1::Button2Click()
         if (ui->RadioButton1->isChecked())
             m_form2->show();
     } else {
-        Platform::showMessage(QStringLiteral("Chyba! Počet slov v jazycích neodpovídá."));
+        Widgets::showMessage(QStringLiteral("Chyba! Počet slov v jazycích neodpovídá."));
     }
     ui->Button2->setEnabled(false);
     ui->Edit1->setEnabled(false);

@@ -19,7 +19,7 @@ class TForm2;
 // The selection window: names and loads a dictionary and starts a drill. It holds the
 // loaded dictionary for the whole drill in its lists and its word count label, and offers
 // the drill what it reads of them.
-class TForm1 : public Platform::MainForm
+class TForm1 : public Widgets::MainForm
 {
     Q_OBJECT
 
@@ -33,7 +33,7 @@ public:
     int wordCount() const;
     // Entries of the first word list, its terminator included.
     qsizetype entryCount() const;
-    // Entry `index` of that side's word list; throws Platform::ListIndexError if there is
+    // Entry `index` of that side's word list; throws Widgets::ListIndexError if there is
     // none.
     QString word(Side side, qsizetype index) const;
     // Whether some pair holds `word` on that side and `translation` on the other.

@@ -30,32 +30,32 @@ constexpr int drawsBeforeFullCheck = 64;
 } // namespace
 
 TForm2::TForm2(TForm1 &form1, QWidget *parent)
-    : Platform::SecondaryForm(parent)
+    : Widgets::SecondaryForm(parent)
     , ui(std::make_unique<Ui::TForm2>())
     , m_form1(form1)
     , Timer1(new QTimer(this))
 {
     ui->setupUi(this);
-    Platform::setupFixedWindow(this, Platform::TitleButtons::None);
+    Widgets::setupFixedWindow(this, Widgets::TitleButtons::None);
     m_learned = std::make_unique<LearnedList>(ui->ListBox2);
     // Both lists grow at their ends: the learner reaches the newest entry first.
     ui->ListBox1->setNewestFirstReached(true);
     ui->ListBox2->setNewestFirstReached(true);
     // The statistics, said as the wrong-answer list in their group is reached.
-    Platform::describeOnFocus(ui->ListBox1, [this] { return statistics(); });
+    Widgets::describeOnFocus(ui->ListBox1, [this] { return statistics(); });
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     setChooser(nullptr);
 
     connect(ui->Button1, &QPushButton::clicked, this,
-            Platform::guarded(this, &TForm2::Button1Click));
+            Widgets::guarded(this, &TForm2::Button1Click));
     connect(ui->Button2, &QPushButton::clicked, this,
-            Platform::guarded(this, &TForm2::Button2Click));
+            Widgets::guarded(this, &TForm2::Button2Click));
     connect(ui->Button3, &QPushButton::clicked, this,
-            Platform::guarded(this, &TForm2::Button3Click));
+            Widgets::guarded(this, &TForm2::Button3Click));
     connect(ui->Button4, &QPushButton::clicked, this,
-            Platform::guarded(this, &TForm2::Button4Click));
-    connect(Timer1, &QTimer::timeout, this, Platform::guarded(this, &TForm2::Timer1Timer));
+            Widgets::guarded(this, &TForm2::Button4Click));
+    connect(Timer1, &QTimer::timeout, this, Widgets::guarded(this, &TForm2::Timer1Timer));
 }
 
 TForm2::~TForm2() = default;
@@ -96,10 +96,10 @@ void TForm2::showDrawnWord()
 
 void TForm2::showWord(const QString &word)
 {
-    Platform::setCaption(ui->Label2, word);
+    Widgets::setCaption(ui->Label2, word);
     // The word to translate stays with the answer field while it is shown.
-    Platform::describe(ui->Edit1,
-                       ui->Button3->isEnabled() ? DrillSpeech::nextWord(word) : QString());
+    Widgets::describe(ui->Edit1,
+                      ui->Button3->isEnabled() ? DrillSpeech::nextWord(word) : QString());
 }
 
 QString TForm2::knowledge() const
@@ -126,7 +126,7 @@ void TForm2::Button2Click()
     m_generator.seed(
         std::uint_fast32_t(std::chrono::system_clock::now().time_since_epoch().count()));
     for (QLabel *counter : {ui->Label8, ui->Label9, ui->Label10, ui->Label11, ui->Label16})
-        Platform::setCounter(counter, 0);
+        Widgets::setCounter(counter, 0);
     ui->ListBox1->clear();
     ui->Button2->setEnabled(false);
     ui->Button4->setEnabled(true);
@@ -134,7 +134,7 @@ void TForm2::Button2Click()
     m_seconds = 0;
     Timer1->start();
     drawWord();
-    Platform::focusAndAnnounce(ui->Edit1, DrillSpeech::nextWord(ui->Label2->text()));
+    Widgets::focusAndAnnounce(ui->Edit1, DrillSpeech::nextWord(ui->Label2->text()));
 }
 
 // STOP
@@ -145,7 +145,7 @@ void TForm2::Button4Click()
     ui->Button2->setEnabled(true);
     ui->Button3->setEnabled(false);
     showWord(QStringLiteral("---"));
-    Platform::announce(this, DrillSpeech::stopped());
+    Widgets::announce(this, DrillSpeech::stopped());
 }
 
 // Leave ("Ukončit")
@@ -159,7 +159,7 @@ void TForm2::Button1Click()
 void TForm2::Timer1Timer()
 {
     ++m_seconds;
-    Platform::setCaption(ui->Label14, QString::number(m_seconds) + QLatin1Char('s'));
+    Widgets::setCaption(ui->Label14, QString::number(m_seconds) + QLatin1Char('s'));
 }
 
 // OK: the answer check.
@@ -180,25 +180,25 @@ void TForm2::Button3Click()
     // 1. Verdict: a word with several translations takes any of them. The dictionary's
     // words are Windows-1250 text, always composed, and the answer is looked up composed.
     const Verdict verdict = judge(A, W, E, m_form1.isPair(m_askedSide, W, comparable(A)));
-    Platform::setCaption(ui->Label17, verdictText(verdict));
+    Widgets::setCaption(ui->Label17, verdictText(verdict));
 
     // 2. Tally. The correction is the wrong-answer list's last line, also said aloud.
     const QString correction = QStringLiteral("Správně má být: ") + E;
     switch (verdict) {
     case Verdict::Right:
-        Platform::setFontColour(ui->Label17, rightColour);
-        Platform::incrementCounter(ui->Label8);
+        Widgets::setFontColour(ui->Label17, rightColour);
+        Widgets::incrementCounter(ui->Label8);
         m_learned->append(W);
         break;
     case Verdict::Wrong:
-        Platform::setFontColour(ui->Label17, wrongColour);
-        Platform::incrementCounter(ui->Label9);
+        Widgets::setFontColour(ui->Label17, wrongColour);
+        Widgets::incrementCounter(ui->Label9);
         ui->ListBox1->append(QStringLiteral("Špatně: ") + A + QStringLiteral(" neznamená ") + S);
         ui->ListBox1->append(correction);
         break;
     case Verdict::Unanswered:
-        Platform::setFontColour(ui->Label17, wrongColour);
-        Platform::incrementCounter(ui->Label10);
+        Widgets::setFontColour(ui->Label17, wrongColour);
+        Widgets::incrementCounter(ui->Label10);
         // "Npřeloženo" as the users have always read it in this list.
         ui->ListBox1->append(QStringLiteral("Npřeloženo slovo: ") + S);
         ui->ListBox1->append(correction);
@@ -208,11 +208,11 @@ void TForm2::Button3Click()
     ui->ListBox1->showLastEntry();
 
     // 3. Every answer counts.
-    Platform::incrementCounter(ui->Label11);
+    Widgets::incrementCounter(ui->Label11);
 
     // 4. Knowledge
-    Platform::setCaption(ui->Label16,
-                         QString::number(knowledgePercent(m_learned->count() - 1, C)) + u'%');
+    Widgets::setCaption(ui->Label16,
+                        QString::number(knowledgePercent(m_learned->count() - 1, C)) + u'%');
 
     // 5. Next word
     drawNextWord(n, C);
@@ -222,14 +222,14 @@ void TForm2::Button3Click()
     const bool exhausted = m_learned->count() - 1 >= C;
     if (exhausted) {
         // The focus in the answer field before OK goes grey, so that it does not pass on.
-        Platform::focusAndAnnounce(
+        Widgets::focusAndAnnounce(
             ui->Edit1, DrillSpeech::afterAnswer(verdict, correction, knowledge(), std::nullopt));
         ui->Button3->setEnabled(false);
         ui->Button4->setEnabled(false);
         ui->Button2->setEnabled(true);
         // No word is asked any more.
-        Platform::describe(ui->Edit1, QString());
-        Platform::showMessage(
+        Widgets::describe(ui->Edit1, QString());
+        Widgets::showMessage(
             QStringLiteral("Slovní zásoba vyčerpána, tvé znalosti jsou maximální."));
     }
 
@@ -238,7 +238,7 @@ void TForm2::Button3Click()
     if (exhausted)
         ui->Edit1->setFocus();
     else
-        Platform::focusAndAnnounce(
+        Widgets::focusAndAnnounce(
             ui->Edit1,
             DrillSpeech::afterAnswer(verdict, correction, knowledge(), ui->Label2->text()));
     ui->Edit1->clear();
@@ -263,8 +263,8 @@ void TForm2::drawNextWord(int wordCount, qsizetype entries)
         }
     }
     showDrawnWord();
-    Platform::setCaption(ui->Label19,
-                         found ? QStringLiteral("Nalezeno") : QStringLiteral("Nenalezeno"));
+    Widgets::setCaption(ui->Label19,
+                        found ? QStringLiteral("Nalezeno") : QStringLiteral("Nenalezeno"));
 }
 
 // Ends a long draw at once: picks one of the words that are not learned, each as likely as

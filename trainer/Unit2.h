@@ -18,7 +18,7 @@ class TForm2;
 class TForm1;
 
 // The quick-learning window: drills the dictionary that the selection window holds.
-class TForm2 : public Platform::SecondaryForm
+class TForm2 : public Widgets::SecondaryForm
 {
     Q_OBJECT
 

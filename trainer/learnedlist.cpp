@@ -2,7 +2,7 @@
 
 #include "widgets/listbox.h"
 
-LearnedList::LearnedList(Platform::ListBox *list)
+LearnedList::LearnedList(Widgets::ListBox *list)
     : m_list(list)
 {
     for (qsizetype position = 1; position < m_list->count(); ++position)

@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QString>
 
-namespace Platform {
+namespace Widgets {
 class ListBox;
 }
 
@@ -16,7 +16,7 @@ public:
     // Takes over the list box with the entries it holds. The first, "žádná" ("none"), says
     // that nothing is learned yet: it stays in the list and is counted, but it is no learned
     // word, so a dictionary word "žádná" is found only once it is learned.
-    explicit LearnedList(Platform::ListBox *list);
+    explicit LearnedList(Widgets::ListBox *list);
 
     void append(const QString &word);
     qsizetype count() const;
@@ -27,6 +27,6 @@ public:
 private:
     void remember(const QString &word, qsizetype position);
 
-    Platform::ListBox *m_list;
+    Widgets::ListBox *m_list;
     QHash<QString, qsizetype> m_firstPosition;
 };

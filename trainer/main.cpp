@@ -9,9 +9,9 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.memorka.Trainer"));
-    Platform::startProgram(Platform::Program::Trainer);
+    Widgets::startProgram(Widgets::Program::Trainer);
     // The installed program's Start-menu entry asks for the user's own data folder.
-    if (!Platform::enterUserDataFolderIfAsked(QCoreApplication::arguments()))
+    if (!Widgets::enterUserDataFolderIfAsked(QCoreApplication::arguments()))
         return 1;
 
     // The selection window is the main window; the quick-learning window starts hidden.

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace Platform {
+namespace Widgets {
 
 namespace {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -268,6 +268,6 @@ AnnouncementSink setAnnouncementSink(AnnouncementSink newSink)
     return previous;
 }
 
-} // namespace Platform
+} // namespace Widgets
 
 #include "announce.moc"

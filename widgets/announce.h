@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace Platform {
+namespace Widgets {
 
 // What a screen reader says of a change that a sighted user sees at a glance, without the
 // focus going anywhere it would not go anyway. Where Qt has announcements (6.8 on), they
@@ -39,4 +39,4 @@ void describeOnFocus(QWidget *control, std::function<QString()> text);
 using AnnouncementSink = std::function<void(QWidget *control, const QString &text)>;
 AnnouncementSink setAnnouncementSink(AnnouncementSink sink);
 
-} // namespace Platform
+} // namespace Widgets

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace Platform {
+namespace Widgets {
 
 namespace {
 QString &title()
@@ -110,4 +110,4 @@ void runGuarded(const std::function<void()> &handler)
     }
 }
 
-} // namespace Platform
+} // namespace Widgets

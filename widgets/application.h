@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace Platform {
+namespace Widgets {
 
 // The title that captions every message and error box.
 void setProgramTitle(const QString &title);
@@ -36,4 +36,4 @@ template <typename Object> auto guarded(Object *object, void (Object::*handler)(
     return [object, handler] { runGuarded([object, handler] { (object->*handler)(); }); };
 }
 
-} // namespace Platform
+} // namespace Widgets

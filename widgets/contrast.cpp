@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Platform {
+namespace Widgets {
 
 namespace {
 double linear(double channel)
@@ -58,4 +58,4 @@ QColor readableOn(const QColor &colour, const QColor &background)
     return at(high);
 }
 
-} // namespace Platform
+} // namespace Widgets

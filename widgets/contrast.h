@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-namespace Platform {
+namespace Widgets {
 
 // Contrast as the Web Content Accessibility Guidelines (WCAG 2) measure it: from the
 // relative luminance of two colours, 1:1 (alike) to 21:1 (black on white).
@@ -19,4 +19,4 @@ bool isLight(const QColor &background);
 // as it takes to reach the readable contrast against `background`.
 QColor readableOn(const QColor &colour, const QColor &background);
 
-} // namespace Platform
+} // namespace Widgets

@@ -11,7 +11,7 @@ class QMessageBox;
 
 // What the programs do differently in the desktop edition (edition_desktop.cpp: Linux,
 // Windows) and in the web edition, in the browser (edition_browser.cpp), chosen by the build.
-namespace Platform::Edition {
+namespace Widgets::Edition {
 
 // The kind of top-level window the forms are: a plain window on the desktop; in the browser,
 // whose Qt shows a plain window full-screen, a dialog, which it shows at its own size and
@@ -34,4 +34,4 @@ void showModal(std::unique_ptr<QMessageBox> box);
 // (runGuarded).
 void afterKeeping(const QStringList &paths, std::function<void()> then);
 
-} // namespace Platform::Edition
+} // namespace Widgets::Edition

@@ -27,7 +27,7 @@
 #include <map>
 #include <string>
 
-namespace Platform::Edition {
+namespace Widgets::Edition {
 
 namespace {
 // Where the web edition's preloaded files put the fonts (packaging/web/web.cmake).
@@ -186,10 +186,10 @@ void afterKeeping(const QStringList &paths, std::function<void()> then)
     keepFiles(absolute.join(QLatin1Char('\n')).toUtf8().constData(), id);
 }
 
-} // namespace Platform::Edition
+} // namespace Widgets::Edition
 
 EMSCRIPTEN_BINDINGS(memorka_storage)
 {
-    emscripten::function("memorkaKept", &Platform::Edition::kept);
-    emscripten::function("memorkaWindows", &Platform::Edition::shownWindows);
+    emscripten::function("memorkaKept", &Widgets::Edition::kept);
+    emscripten::function("memorkaWindows", &Widgets::Edition::shownWindows);
 }

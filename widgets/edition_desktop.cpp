@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-namespace Platform::Edition {
+namespace Widgets::Edition {
 
 Qt::WindowType formKind()
 {
@@ -21,4 +21,4 @@ void afterKeeping(const QStringList &, std::function<void()> then)
     then();
 }
 
-} // namespace Platform::Edition
+} // namespace Widgets::Edition

@@ -5,7 +5,7 @@
 #include <QStyle>
 #include <QToolTip>
 
-namespace Platform {
+namespace Widgets {
 
 bool ElidingLabel::isElided() const
 {
@@ -39,4 +39,4 @@ bool ElidingLabel::event(QEvent *event)
     return QLabel::event(event);
 }
 
-} // namespace Platform
+} // namespace Widgets

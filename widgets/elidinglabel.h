@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-namespace Platform {
+namespace Widgets {
 
 // A label that keeps its whole text but never grows past its maximum width, the room the
 // form gives it: a text too long for that room is drawn shortened with "…" and shows
@@ -22,4 +22,4 @@ protected:
     bool event(QEvent *event) override;
 };
 
-} // namespace Platform
+} // namespace Widgets

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QObject>
 
-namespace Platform {
+namespace Widgets {
 
 namespace {
 class EnterFilter : public QObject
@@ -36,4 +36,4 @@ QObject *newEnterFilter(QObject *parent, EnterHandler handler)
     return new EnterFilter(parent, handler);
 }
 
-} // namespace Platform
+} // namespace Widgets

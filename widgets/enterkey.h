@@ -3,7 +3,7 @@
 class QKeyEvent;
 class QObject;
 
-namespace Platform {
+namespace Widgets {
 
 // What a press of Enter or of the keypad's Enter does on the object it is meant for: true
 // when the handler has taken it, and the object does not get it.
@@ -13,4 +13,4 @@ using EnterHandler = bool (*)(QObject *watched, const QKeyEvent &enter);
 // modifiers, on the objects it is installed on to `handler`; all other events pass.
 QObject *newEnterFilter(QObject *parent, EnterHandler handler);
 
-} // namespace Platform
+} // namespace Widgets

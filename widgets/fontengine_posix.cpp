@@ -1,8 +1,8 @@
 #include "widgets/fontengine.h"
 
-namespace Platform {
+namespace Widgets {
 
 // FreeType draws every glyph with the system's own hinting.
 void suitFontEngine(QFont &) {}
 
-} // namespace Platform
+} // namespace Widgets

@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-namespace Platform {
+namespace Widgets {
 
 // Qt's GDI engine leaves out the glyphs that are one pixel wide at the forms' 11 pixels
 // ("I", "!" of several faces, under Wine too); with vertical hinting only Qt draws through
@@ -12,4 +12,4 @@ void suitFontEngine(QFont &font)
     font.setHintingPreference(QFont::PreferVerticalHinting);
 }
 
-} // namespace Platform
+} // namespace Widgets

@@ -5,15 +5,15 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
-namespace Platform {
+namespace Widgets {
 
 namespace {
 // A plain widget made a window is a "filler" to a screen reader, which then finds no
 // window title to read; the programs' windows are frames, as a main window is.
 QAccessibleInterface *windowAccessible(const QString &className, QObject *object)
 {
-    if (className != QLatin1String("Platform::MainForm") &&
-        className != QLatin1String("Platform::SecondaryForm"))
+    if (className != QLatin1String("Widgets::MainForm") &&
+        className != QLatin1String("Widgets::SecondaryForm"))
         return nullptr;
     auto *widget = qobject_cast<QWidget *>(object);
     return widget && widget->isWindow() ? new QAccessibleWidget(widget, QAccessible::Window)
@@ -64,4 +64,4 @@ void SecondaryForm::closeEvent(QCloseEvent *event)
         event->accept();
 }
 
-} // namespace Platform
+} // namespace Widgets

@@ -4,7 +4,7 @@
 
 class QCloseEvent;
 
-namespace Platform {
+namespace Widgets {
 
 // A program's main window: closing it ends the program, whatever other window is open.
 // Screen readers see it, as every window of the programs, as a frame with its title.
@@ -37,4 +37,4 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 };
 
-} // namespace Platform
+} // namespace Widgets

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPalette>
 
-namespace Platform {
+namespace Widgets {
 
 void setCaption(QLabel *label, const QString &text)
 {
@@ -56,4 +56,4 @@ void setFontColour(QLabel *label, const QColor &wanted)
     label->setPalette(palette);
 }
 
-} // namespace Platform
+} // namespace Widgets

@@ -5,7 +5,7 @@
 
 class QLabel;
 
-namespace Platform {
+namespace Widgets {
 
 // Sets a label's text; the label sizes itself to it. Texts show as typed, never as markup.
 void setCaption(QLabel *label, const QString &text);
@@ -19,4 +19,4 @@ void incrementCounter(QLabel *label);
 // label is dark, so that it stays readable there.
 void setFontColour(QLabel *label, const QColor &colour);
 
-} // namespace Platform
+} // namespace Widgets

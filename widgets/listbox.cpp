@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QToolTip>
 
-namespace Platform {
+namespace Widgets {
 
 namespace {
 // Before Qt 6.5 a list offers screen readers no selection, from which they read the current
@@ -198,4 +198,4 @@ bool ListBox::viewportEvent(QEvent *event)
     return true;
 }
 
-} // namespace Platform
+} // namespace Widgets

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-namespace Platform {
+namespace Widgets {
 
 // Reading a list box entry that does not exist.
 class ListIndexError : public AppError
@@ -116,4 +116,4 @@ private:
     QStringList m_items;
 };
 
-} // namespace Platform
+} // namespace Widgets

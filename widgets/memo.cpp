@@ -13,7 +13,7 @@
 #include <new>
 #include <utility>
 
-namespace Platform {
+namespace Widgets {
 
 namespace {
 // Qt's text layout does not survive a failed allocation: it crashes where it should throw.
@@ -97,4 +97,4 @@ void MemoAppender::finish()
     cursor.insertText(text);
 }
 
-} // namespace Platform
+} // namespace Widgets

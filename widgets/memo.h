@@ -5,7 +5,7 @@
 
 class QPlainTextEdit;
 
-namespace Platform {
+namespace Widgets {
 
 // Makes `memo` a word box: Shift+Enter starts a new line as Enter does. The box would put a
 // line separator into the line instead, which looks like a new line but is none, and which
@@ -43,4 +43,4 @@ private:
     QStringList m_lines;
 };
 
-} // namespace Platform
+} // namespace Widgets

@@ -3,7 +3,7 @@
 #include "system/filesystem.h"
 #include "widgets/application.h"
 
-namespace Platform {
+namespace Widgets {
 
 QString titleOf(Program program)
 {
@@ -19,4 +19,4 @@ void startProgram(Program program)
         FileSystem::prepareProcess();
 }
 
-} // namespace Platform
+} // namespace Widgets

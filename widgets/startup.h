@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace Platform {
+namespace Widgets {
 
 // The windowed programs.
 enum class Program { Trainer, Editor };
@@ -14,4 +14,4 @@ QString titleOf(Program program);
 // substitutions and, in the editor, which writes dictionaries, the handling of signals.
 void startProgram(Program program);
 
-} // namespace Platform
+} // namespace Widgets

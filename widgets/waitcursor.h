@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-namespace Platform {
+namespace Widgets {
 
 // Shows the wait cursor over the program's windows while it lives, for work that makes the
 // user wait; the cursor comes back however the work ends, an error included.
@@ -22,4 +22,4 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-} // namespace Platform
+} // namespace Widgets

@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-namespace Platform {
+namespace Widgets {
 
 namespace {
 // Designer keeps font sizes in points only, so the forms give theirs in pixels as the
@@ -117,4 +117,4 @@ void setupFixedWindow(QWidget *window, TitleButtons buttons)
         placeOnScreen(window, position.toPoint());
 }
 
-} // namespace Platform
+} // namespace Widgets

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace Platform {
+namespace Widgets {
 
 enum class TitleButtons { CloseAndMinimize, None };
 
@@ -22,4 +22,4 @@ void setupFixedWindow(QWidget *window, TitleButtons buttons);
 // one larger than the room keeps its top left corner, and so its title bar, in it.
 QPoint positionWithin(QPoint wanted, QSize frame, const QRect &room);
 
-} // namespace Platform
+} // namespace Widgets
