@@ -26,7 +26,8 @@
 #   ./build.sh web-test   the same, then run the browser suite (tests/web) in headless Chromium
 #   ./build.sh web-bench  the same, then the web edition's benchmark (first paint, size)
 #
-# BUILD_DIR (default: build, or the folder named above) picks the build folder. With CI=true
+# BUILD_DIR (default: build, or the folder named above) picks the build folder; JOBS (default:
+# the number of cores) limits the builds and the test runs. With CI=true
 # (or MEMORKA_WERROR=ON) compiler warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -103,13 +104,13 @@ configure() {
 
 configure_and_build() {
     configure "$@"
-    cmake --build "$BUILD_DIR" --parallel
+    cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}"
 }
 
 # Only the programs: starting them needs nothing else built.
 build_programs() {
     configure
-    cmake --build "$BUILD_DIR" --parallel --target trainer editor
+    cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}" --target trainer editor
 }
 
 # The programs find dictionaries in "slovnik" of their working folder.
@@ -152,7 +153,7 @@ test)
     configure_and_build -DMEMORKA_BUILD_BENCHMARKS=ON
     know_test_data
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR" --output-on-failure \
-        --parallel "$(nproc)"
+        --parallel "${JOBS:-$(nproc)}"
     ;;
 build)
     configure_and_build
@@ -180,7 +181,7 @@ sanitize)
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR" --output-on-failure \
-        --parallel "$(nproc)"
+        --parallel "${JOBS:-$(nproc)}"
     ;;
 fuzz)
     CC=clang CXX=clang++ configure -DMEMORKA_FUZZ=ON -DBUILD_TESTING=OFF \
@@ -203,7 +204,7 @@ windows | windows-test)
         -DCMAKE_TOOLCHAIN_FILE="$PWD/packaging/windows/mingw-w64-x86_64.cmake" \
         -DMEMORKA_CROSS_QT="$qt_prefix" -DMEMORKA_WERROR="$MEMORKA_WERROR" \
         -DMEMORKA_BUILD_BENCHMARKS=OFF -DBUILD_TESTING="$([ "$1" = windows ] && echo OFF || echo ON)"
-    cmake --build "$BUILD_DIR" --parallel
+    cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}"
     took "the build"
     cmake --build "$BUILD_DIR" --target windows_packages
     took "the zip and the installer"
@@ -211,7 +212,7 @@ windows | windows-test)
         # The packages are tried even when a test fails; either fails the command.
         failed=0
         WINEPREFIX="$PWD/$BUILD_DIR/wineprefix" ctest --test-dir "$BUILD_DIR" \
-            --output-on-failure --parallel "$(nproc)" || failed=1
+            --output-on-failure --parallel "${JOBS:-$(nproc)}" || failed=1
         took "the test suite under Wine"
         packaging/windows/tests/check.sh "$BUILD_DIR" || failed=1
         took "the packages under Wine"
