@@ -42,7 +42,7 @@ private:
     QString readTranslationText(qsizetype &line);
 
     QIODevice *m_device;
-    std::unique_ptr<QIODevice> m_limited; // what the XML reader reads: see kvtml.cpp
+    std::unique_ptr<QIODevice> m_limited; // what the XML reader reads: see xmlprescan.h
     QXmlStreamReader m_xml;
     int m_firstIdentifier;
     int m_secondIdentifier;
