@@ -167,6 +167,16 @@ inline QString manyAttributes(int limit)
     return QStringLiteral("prvek má více než %1 atributů").arg(limit);
 }
 
+inline QString manyDeclaredAttributes(int limit)
+{
+    return QStringLiteral("DTD deklaruje více než %1 atributů").arg(limit);
+}
+
+inline QString manyEntityCharacters(qsizetype limit)
+{
+    return QStringLiteral("odkazy na entity dávají více než %1 znaků").arg(limit);
+}
+
 inline QString identifierWithoutId(qsizetype line)
 {
     return QStringLiteral("Chybný soubor KVTML na řádku %1: jazyk (<identifier>) nemá id")
