@@ -2,6 +2,7 @@
 // atomic replacement, errno for the texts.
 #include "system/filesystem.h"
 
+#include "system/extendedattributes.h"
 #include "system/fileerror.h"
 
 #include <QFile>
@@ -77,24 +78,37 @@ QByteArray replacedFile(const QByteArray &path)
     return resolved ? QByteArray(resolved.get()) : current;
 }
 
-// Gives the new file the owner, group and mode of the file it replaces, as far as the saver
-// may: root keeps both, a member of the old file's group keeps the group, anyone else
-// leaves them the saver's. Set-user-ID and set-group-ID stay only with the owner and group
-// they were given for. Returns 0, or -1 with errno.
-int keepOwnerAndMode(int fd, const struct stat &old)
+// Gives the new file the owner, group, extended attributes (among them the access ACL) and
+// mode of the file it replaces, as far as the saver may: root keeps the owner and group, a
+// member of the old file's group keeps the group, anyone else leaves them the saver's; an
+// attribute the system does not let the saver set is left out. Nobody gets rights that the
+// old file did not give: a new file without the old one's ACL has no ACL of its own (none
+// from the folder's default ACL) and its group's rights are those the ACL gave the group,
+// not the mask's. Set-user-ID and set-group-ID stay only with the owner and group they were
+// given for. Returns 0, or -1 with errno.
+int keepWhatTheFileWas(int fd, const QByteArray &path, const struct stat &old)
 {
     if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
         // Neither may be kept: the new file stays the saver's.
+    }
+    // After fchown(), which clears file capabilities.
+    const KeptAttributes kept = keepExtendedAttributes(fd, path);
+    if (kept.error != 0) {
+        errno = kept.error;
+        return -1;
     }
     struct stat now;
     if (::fstat(fd, &now) != 0)
         return -1;
     mode_t mode = old.st_mode & 07777;
+    // With an ACL, the mode's group bits are its mask.
+    if (kept.groupRights >= 0)
+        mode = (mode & ~mode_t(S_IRWXG)) | mode_t(kept.groupRights) << 3;
     if (now.st_uid != old.st_uid)
         mode &= ~mode_t(S_ISUID);
     if (now.st_gid != old.st_gid)
         mode &= ~mode_t(S_ISGID);
-    // After fchown(), which clears both bits.
+    // After fchown(), which clears both bits; with the ACL kept, the same mask.
     return ::fchmod(fd, mode);
 }
 
@@ -316,7 +330,7 @@ ReplacingFile::ReplacingFile(const QString &path)
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (handle.fd < 0)
         throw FileError::fromErrno(error, error == ENOENT); // the folder is missing
-    if (exists && keepOwnerAndMode(handle.fd, existing) != 0)
+    if (exists && keepWhatTheFileWas(handle.fd, handle.replaced, existing) != 0)
         handle.fail(errno);
 }
 
