@@ -100,11 +100,12 @@ qint64 AttributeLimit::scan(const char *data, qint64 count)
         const char *next = p;
         switch (m_state) {
         case State::Text:
-            next = find(p, '<');
             // Once the DTD has declared a general entity, its references are expanded.
-            if (m_declaredGeneralEntity)
-                if (const void *ampersand = std::memchr(p, '&', size_t(next - p)))
-                    next = static_cast<const char *>(ampersand);
+            if (!m_declaredGeneralEntity)
+                next = find(p, '<');
+            else
+                while (next < end && *next != '<' && *next != '&')
+                    ++next;
             break;
         case State::Quoted:
             next = find(p, char(m_quote));
@@ -128,7 +129,7 @@ qint64 AttributeLimit::scan(const char *data, qint64 count)
     return -1;
 }
 
-// Takes a byte of the first two or of UTF-16; false at the attribute past the limit.
+// Takes a byte of the first two or of UTF-16; false where the reading ends.
 bool AttributeLimit::take(uchar byte)
 {
     ++m_bytes;
@@ -403,8 +404,11 @@ bool AttributeLimit::step(char32_t c)
         break;
     case State::SubsetComment:
         // "--" ends it, and must be followed by '>'.
-        if (m_marks == 2)
-            return c == u'>' ? (m_state = State::Subset, true) : end();
+        if (m_marks == 2) {
+            if (c != u'>')
+                return end();
+            m_state = State::Subset;
+        }
         m_marks = c == u'-' ? m_marks + 1 : 0;
         break;
     case State::Declaration:
