@@ -107,7 +107,7 @@ qint64 AttributeLimit::scan(const char *data, qint64 count)
                 while (next < end && *next != '<' && *next != '&')
                     ++next;
             break;
-        case State::Quoted:
+        case State::Literal:
             next = find(p, char(m_quote));
             break;
         case State::EndTag:
@@ -208,6 +208,16 @@ bool AttributeLimit::expand(const std::shared_ptr<Entity> &entity)
     return read;
 }
 
+bool AttributeLimit::opensLiteral(char32_t c)
+{
+    if (!isQuote(c))
+        return false;
+    m_quote = c;
+    m_unquoted = m_state;
+    m_state = State::Literal;
+    return true;
+}
+
 bool AttributeLimit::refuse(const QString &reason)
 {
     m_refusal = reason;
@@ -288,19 +298,22 @@ bool AttributeLimit::step(char32_t c)
         break;
     }
     case State::StartTag:
-        if (isQuote(c)) {
-            m_quote = c;
-            m_state = State::Quoted;
-        } else if (c == u'=') {
+        if (opensLiteral(c))
+            break;
+        if (c == u'=') {
             if (++m_attributes > maxAttributes)
                 return refuse(ConvertTexts::manyAttributes(maxAttributes));
         } else if (c == u'>') {
             m_state = State::Text;
         }
         break;
-    case State::Quoted:
-        if (c == m_quote)
-            m_state = State::StartTag;
+    case State::Literal:
+        if (c != m_quote)
+            break;
+        m_state = m_unquoted;
+        // A default value ends an attribute's definition.
+        if (m_state == State::AttributeList && ++m_declaredAttributes > maxDeclaredAttributes)
+            return refuse(ConvertTexts::manyDeclaredAttributes(maxDeclaredAttributes));
         break;
     case State::EndTag:
         if (c == u'>')
@@ -325,18 +338,13 @@ bool AttributeLimit::step(char32_t c)
         break;
     case State::Doctype:
         // The name and the external identifier's quoted literals, then the internal subset.
-        if (isQuote(c)) {
-            m_quote = c;
-            m_state = State::DoctypeQuoted;
-        } else if (c == u'[') {
+        if (opensLiteral(c))
+            break;
+        if (c == u'[') {
             m_state = State::Subset;
         } else if (c == u'>') {
             m_state = State::Text;
         }
-        break;
-    case State::DoctypeQuoted:
-        if (c == m_quote)
-            m_state = State::Doctype;
         break;
     case State::Subset:
         if (c == u'%') {
@@ -412,16 +420,8 @@ bool AttributeLimit::step(char32_t c)
         m_marks = c == u'-' ? m_marks + 1 : 0;
         break;
     case State::Declaration:
-        if (isQuote(c)) {
-            m_quote = c;
-            m_state = State::DeclarationQuoted;
-        } else if (c == u'>') {
+        if (!opensLiteral(c) && c == u'>')
             m_state = State::Subset;
-        }
-        break;
-    case State::DeclarationQuoted:
-        if (c == m_quote)
-            m_state = State::Declaration;
         break;
     case State::AttributeList:
         // Each attribute's definition ends in its default: #REQUIRED, #IMPLIED, or a quoted
@@ -431,20 +431,12 @@ bool AttributeLimit::step(char32_t c)
             if (c != u'F' && ++m_declaredAttributes > maxDeclaredAttributes)
                 return refuse(ConvertTexts::manyDeclaredAttributes(maxDeclaredAttributes));
         }
-        if (isQuote(c)) {
-            m_quote = c;
-            m_state = State::AttributeListQuoted;
-        } else if (c == u'#') {
+        if (opensLiteral(c))
+            break;
+        if (c == u'#') {
             m_marks = 1;
         } else if (c == u'>') {
             m_state = State::Subset;
-        }
-        break;
-    case State::AttributeListQuoted:
-        if (c == m_quote) {
-            m_state = State::AttributeList;
-            if (++m_declaredAttributes > maxDeclaredAttributes)
-                return refuse(ConvertTexts::manyDeclaredAttributes(maxDeclaredAttributes));
         }
         break;
     case State::EntityName:

@@ -54,17 +54,16 @@ protected:
 private:
     enum class State {
         Text,
-        Reference,   // after '&' in the text
-        Open,        // after '<'
-        Bang,        // after "<!"
-        StartTag,    // its name and attributes
-        Quoted,      // a quoted value in a start tag
-        EndTag,      // and any tag that cannot hold attributes
-        Comment,     // after "<!--"
-        Cdata,       // after "<![CDATA["
-        Instruction, // after "<?"
-        Doctype,     // after "<!DOCTYPE", up to the internal subset or the end
-        DoctypeQuoted,
+        Reference,          // after '&' in the text
+        Open,               // after '<'
+        Bang,               // after "<!"
+        StartTag,           // its name and attributes
+        Literal,            // a quoted value or literal, up to its closing quote
+        EndTag,             // and any tag that cannot hold attributes
+        Comment,            // after "<!--"
+        Cdata,              // after "<![CDATA["
+        Instruction,        // after "<?"
+        Doctype,            // after "<!DOCTYPE", up to the internal subset or the end
         Subset,             // the internal subset, between declarations
         ParameterReference, // after '%' there
         SubsetOpen,         // after '<' there
@@ -72,13 +71,11 @@ private:
         SubsetComment,      // after "<!--" there
         SubsetInstruction,  // after "<?" there
         Declaration,        // ELEMENT, NOTATION, and an ENTITY after its name
-        DeclarationQuoted,
-        AttributeList, // after "<!ATTLIST"
-        AttributeListQuoted,
-        EntityName,  // after "<!ENTITY": '%' and the name
-        EntityValue, // after its opening quote
-        SubsetEnd,   // after the ']' that ends the internal subset
-        Ended,       // at what Qt's reader refuses: nothing more is handed over
+        AttributeList,      // after "<!ATTLIST"
+        EntityName,         // after "<!ENTITY": '%' and the name
+        EntityValue,        // after its opening quote
+        SubsetEnd,          // after the ']' that ends the internal subset
+        Ended,              // at what Qt's reader refuses: nothing more is handed over
     };
     struct Entity
     {
@@ -93,6 +90,7 @@ private:
     bool character(char32_t c);
     bool step(char32_t c);
     bool expand(const std::shared_ptr<Entity> &entity);
+    bool opensLiteral(char32_t c);
     bool refuse(const QString &reason);
     bool end();
     void addEntity();
@@ -112,6 +110,7 @@ private:
     int m_attributes = 0;
     int m_declaredAttributes = 0;
     char32_t m_quote = 0;
+    State m_unquoted = State::Text; // where the literal under way ends
     qsizetype m_line = 1;
     QString m_word;               // the keyword, name or reference under way
     QString m_entityName;         // of the entity declaration under way
