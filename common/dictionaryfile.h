@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/apperror.h"
+#include "system/apperror.h"
 #include "system/filesystem.h"
 
 #include <QByteArray>

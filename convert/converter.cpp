@@ -1,9 +1,9 @@
 #include "convert/converter.h"
 
-#include "common/apperror.h"
 #include "common/texts.h"
 #include "convert/convertertexts.h"
 #include "convert/formats.h"
+#include "system/apperror.h"
 
 #include <QFileInfo>
 

@@ -1,13 +1,13 @@
 // CSV and TSV: the reader, which reads Anki's text export too, and the writer.
 #include "convert/csv.h"
 
-#include "common/apperror.h"
 #include "common/texts.h"
 #include "convert/anki.h"
 #include "convert/convertertexts.h"
 #include "convert/csvparser.h"
 #include "convert/options.h"
 #include "convert/textinput.h"
+#include "system/apperror.h"
 #include "system/filesystem.h"
 
 namespace Csv {

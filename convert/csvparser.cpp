@@ -1,7 +1,7 @@
 #include "convert/csvparser.h"
 
-#include "common/apperror.h"
 #include "convert/convertertexts.h"
+#include "system/apperror.h"
 
 namespace Csv {
 

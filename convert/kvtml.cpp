@@ -1,11 +1,11 @@
 #include "convert/kvtml.h"
 
-#include "common/apperror.h"
 #include "common/codepage.h"
 #include "common/texts.h"
 #include "convert/convertertexts.h"
 #include "convert/options.h"
 #include "convert/textinput.h"
+#include "system/apperror.h"
 #include "system/filesystem.h"
 
 #include <QFileInfo>

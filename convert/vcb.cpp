@@ -3,13 +3,13 @@
 // new one.
 #include "convert/vcb.h"
 
-#include "common/apperror.h"
 #include "common/codepage.h"
 #include "common/dictionaryfile.h"
 #include "common/saverules.h"
 #include "common/texts.h"
 #include "convert/convertertexts.h"
 #include "convert/textinput.h"
+#include "system/apperror.h"
 #include "system/fileerror.h"
 
 #include <QDir>

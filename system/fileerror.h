@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/apperror.h"
+#include "system/apperror.h"
 
 // A failed open, create, read, write or close of a dictionary file. It keeps what the
 // system said, its error number and which system's numbers those are, or what the file

@@ -1,11 +1,11 @@
 // memorka-convert: its command line, the formats in and out, the refusals with their place,
 // the errors with their exit codes, and the round trips that give a dictionary back.
-#include "common/apperror.h"
 #include "common/codepage.h"
 #include "convert/anki.h"
 #include "convert/csvparser.h"
 #include "convert/options.h"
 #include "convert/textinput.h"
+#include "system/apperror.h"
 #include "system/filesystem.h"
 #include "tests/convertsupport.h"
 #include "tests/testsupport.h"
