@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/dictionarylines.h"
 #include "system/apperror.h"
 #include "system/filesystem.h"
 
@@ -13,13 +14,6 @@
 
 // A dictionary file: a language name, its words one per line, "---", the second language
 // name, its words, "---". Lines end in CR LF; the text is Windows-1250.
-
-// The line that ends each block.
-inline constexpr QStringView terminatorLine = u"---";
-
-// The longest line, in characters, that the programs read or write. A word box or a label
-// lays a line out as a whole, and a far longer one would hold the window for minutes.
-inline constexpr qsizetype maxLineLength = 10000;
 
 // Where the dictionary of that name lives, relative to the working folder. The name is
 // used exactly as typed.
