@@ -238,7 +238,7 @@ QChar FirstRecord::separator() const
 
 qsizetype lineOf(QStringView field, qsizetype position, qsizetype fieldLine)
 {
-    LineCount lines(fieldLine);
+    Convert::LineCount lines(fieldLine);
     for (qsizetype i = 0; i < position && i < field.size(); ++i)
         lines.take(field[i]);
     return lines.line();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert/csvparser.h"
+#include "convert/linecount.h"
 
 #include <QByteArrayView>
 #include <QIODevice>
@@ -70,7 +70,7 @@ private:
     QByteArray m_buffer;
     QByteArray m_tail;      // the last three bytes decoded as UTF-8
     qint64 m_decoded = 0;   // bytes handed to the decoder
-    Csv::LineCount m_lines; // to where the text decoded so far ends
+    LineCount m_lines;      // to where the text decoded so far ends
     qsizetype m_column = 0; // characters of that line so far
 };
 
