@@ -5,8 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-// The converter's own messages, in the words of the programs' texts (common/texts.h). They
-// leave out the full stop, as those do.
+// The converter's own messages, in the words of the programs' texts (common/texts.h): the
+// help, the options, the results and what the formats share; each format's own are in its
+// file (csv.cpp, kvtml.cpp, ...). They leave out the full stop, as those do.
 namespace ConvertTexts {
 
 // "a, b nebo c": the items, the last after `last` ("a", "nebo").
@@ -102,38 +103,6 @@ inline QString emptyFile()
     return QStringLiteral("Soubor je prázdný");
 }
 
-inline QString noSeparator()
-{
-    return QStringLiteral("Soubor má méně než dva sloupce: první řádek nemá oddělovač „;“, „,“ "
-                          "ani tabulátor");
-}
-
-inline QString missingColumn(qsizetype line, int column, qsizetype columns)
-{
-    return QStringLiteral("Řádek %1 nemá sloupec %2 (sloupců má %3)")
-        .arg(line)
-        .arg(column)
-        .arg(columns);
-}
-
-inline QString unclosedQuote(qsizetype line)
-{
-    return QStringLiteral("Chybné CSV: uvozovky otevřené na řádku %1 se neuzavírají").arg(line);
-}
-
-inline QString textAfterQuote(qsizetype line, QChar character)
-{
-    return QStringLiteral("Chybné CSV: na řádku %1 stojí za uzavíracími uvozovkami znak „%2“ "
-                          "místo oddělovače")
-        .arg(line)
-        .arg(character);
-}
-
-inline QString lineTooLongToRead(qsizetype line)
-{
-    return QStringLiteral("Chybné CSV: záznam od řádku %1 je delší než 1 000 000 znaků").arg(line);
-}
-
 inline QString damagedText(qsizetype line, qsizetype character, const QString &encoding)
 {
     return QStringLiteral("Poškozený text na řádku %1 ve znaku %2: bajty nejsou platné %3")
@@ -142,24 +111,12 @@ inline QString damagedText(qsizetype line, qsizetype character, const QString &e
         .arg(encoding);
 }
 
+// KVTML's, which its reader and its pre-scan of the attributes share (the format's others
+// are in kvtml.cpp, as each format's are in its file).
+
 inline QString badXml(qsizetype line, const QString &reason)
 {
     return QStringLiteral("Chybný soubor KVTML na řádku %1: %2").arg(line).arg(reason);
-}
-
-inline QString notKvtml2()
-{
-    return QStringLiteral("Soubor není ve formátu KVTML 2 (kořen <kvtml version=\"2.0\">)");
-}
-
-inline QString fewLanguages(qsizetype count, int needed)
-{
-    return QStringLiteral("Soubor KVTML má jazyků %1, potřebný je jazyk %2").arg(count).arg(needed);
-}
-
-inline QString entriesBeforeLanguages()
-{
-    return QStringLiteral("Soubor KVTML má položky před seznamem jazyků (<identifiers>)");
 }
 
 inline QString manyAttributes(int limit)
@@ -167,61 +124,9 @@ inline QString manyAttributes(int limit)
     return QStringLiteral("prvek má více než %1 atributů").arg(limit);
 }
 
-inline QString identifierWithoutId(qsizetype line)
-{
-    return QStringLiteral("Chybný soubor KVTML na řádku %1: jazyk (<identifier>) nemá id")
-        .arg(line);
-}
-
-inline QString identifierTwice(qsizetype line, const QString &id)
-{
-    return QStringLiteral("Chybný soubor KVTML na řádku %1: id „%2“ má i jiný jazyk")
-        .arg(line)
-        .arg(id);
-}
-
 inline QString badGzip(const QString &reason)
 {
     return QStringLiteral("Poškozený soubor gzip: %1").arg(reason);
-}
-
-inline QString temporaryFolderFailed(const QString &folder, const QString &reason)
-{
-    return QStringLiteral("Do dočasné složky %1 nelze zapsat: %2").arg(folder, reason);
-}
-
-inline QString unequalLists(qsizetype first, qsizetype second)
-{
-    return QStringLiteral("Počet slov v jazycích neodpovídá: první seznam má %1 slov, druhý %2")
-        .arg(first)
-        .arg(second);
-}
-
-// Places in the input, for the save rules' messages.
-
-inline QString onFileLine(qsizetype line, int column)
-{
-    return QStringLiteral("na řádku %1 ve sloupci %2").arg(line).arg(column);
-}
-
-inline QString inEntry(qsizetype number, const QString &id, qsizetype line, Side side)
-{
-    return (side == Side::Second
-                ? QStringLiteral("v položce %1 (id „%2“, řádek %3) v druhém jazyce")
-                : QStringLiteral("v položce %1 (id „%2“, řádek %3) v prvním jazyce"))
-        .arg(number)
-        .arg(id)
-        .arg(line);
-}
-
-inline QString notForXml(const QString &codePoint, const QString &place)
-{
-    return QStringLiteral("Znak %1 %2 nelze zapsat do souboru KVTML").arg(codePoint, place);
-}
-
-inline QString notForUtf8(const QString &codePoint, const QString &place)
-{
-    return QStringLiteral("Znak %1 %2 nelze zapsat v kódování UTF-8").arg(codePoint, place);
 }
 
 inline QString refusedPairs(qsizetype count)

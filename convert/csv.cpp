@@ -9,6 +9,35 @@
 #include "system/apperror.h"
 #include "system/filesystem.h"
 
+// CSV's own messages; the converter's others are in convertertexts.h.
+namespace ConvertTexts {
+namespace {
+QString noSeparator()
+{
+    return QStringLiteral("Soubor má méně než dva sloupce: první řádek nemá oddělovač „;“, „,“ "
+                          "ani tabulátor");
+}
+
+QString missingColumn(qsizetype line, int column, qsizetype columns)
+{
+    return QStringLiteral("Řádek %1 nemá sloupec %2 (sloupců má %3)")
+        .arg(line)
+        .arg(column)
+        .arg(columns);
+}
+
+QString onFileLine(qsizetype line, int column)
+{
+    return QStringLiteral("na řádku %1 ve sloupci %2").arg(line).arg(column);
+}
+
+QString notForUtf8(const QString &codePoint, const QString &place)
+{
+    return QStringLiteral("Znak %1 %2 nelze zapsat v kódování UTF-8").arg(codePoint, place);
+}
+} // namespace
+} // namespace ConvertTexts
+
 namespace Csv {
 
 using namespace Convert;

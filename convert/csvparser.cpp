@@ -3,6 +3,29 @@
 #include "convert/convertertexts.h"
 #include "system/apperror.h"
 
+// CSV's syntax's own messages; the converter's others are in convertertexts.h.
+namespace ConvertTexts {
+namespace {
+QString unclosedQuote(qsizetype line)
+{
+    return QStringLiteral("Chybné CSV: uvozovky otevřené na řádku %1 se neuzavírají").arg(line);
+}
+
+QString textAfterQuote(qsizetype line, QChar character)
+{
+    return QStringLiteral("Chybné CSV: na řádku %1 stojí za uzavíracími uvozovkami znak „%2“ "
+                          "místo oddělovače")
+        .arg(line)
+        .arg(character);
+}
+
+QString lineTooLongToRead(qsizetype line)
+{
+    return QStringLiteral("Chybné CSV: záznam od řádku %1 je delší než 1 000 000 znaků").arg(line);
+}
+} // namespace
+} // namespace ConvertTexts
+
 namespace Csv {
 
 LineEnd lineEndIn(QStringView text, qsizetype from, bool complete)
