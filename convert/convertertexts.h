@@ -17,30 +17,62 @@ inline QString listed(QStringList items, const QString &last)
     return end.isEmpty() ? items.join(u", ") : items.join(u", ") + u' ' + last + u' ' + end;
 }
 
-// The formats are those of the table (formats.h): of the inputs, and of the outputs.
-inline QString usage(const QStringList &formats, const QStringList &outputs)
+// The words joined by spaces into lines shorter than 80 characters, a line broken only
+// between two of them.
+inline QString wrapped(const QStringList &words)
 {
-    return QStringLiteral(
-               "Použití: memorka-convert [volby] VSTUP VÝSTUP\n"
-               "Převádí slovník .vcb z tabulky (CSV, TSV), z textového exportu Anki (.txt)\n"
-               "a ze souboru KVTML 2 (.kvtml, i komprimovaného gzipem) a zpět do CSV a KVTML.\n"
-               "\n"
-               "Volby:\n"
-               "  --from FORMÁT       formát vstupu místo podle přípony\n"
-               "                      (%1)\n"
-               "  --to FORMÁT         formát výstupu místo podle přípony (%2)\n"
-               "  --separator ZNAK    oddělovač sloupců: ; , tab nebo jiný znak\n"
-               "                      (jinak se pozná)\n"
-               "  --columns A,B       které dva sloupce (1, 2, … nebo A, B, …)\n"
-               "                      nebo jazyky KVTML\n"
-               "  --header            první řádek nese názvy sloupců: pojmenuje jazyky\n"
-               "  --skip              vynechá dvojice, které výstup nemůže uložit,\n"
-               "                      a řekne kolik\n"
-               "  --force             přepíše existující výstupní soubor\n"
-               "  -h, --help          vypíše tuto nápovědu\n"
-               "\n"
-               "Návratové kódy: 0 převedeno, 1 slova, která výstup nemůže uložit\n"
-               "(nic nezapsáno), 2 chybné volby, 3 vstup nelze přečíst, 4 výstup nelze zapsat.")
+    QString text, line;
+    for (const QString &word : words) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() >= 80) {
+            text += line + u'\n';
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return text + line;
+}
+
+// What the converter converts: `readFrom` the help's words for the formats it reads ("z
+// tabulky (CSV, TSV)"), `writtenTo` the names of those it writes but the dictionary.
+inline QString conversions(const QStringList &readFrom, const QStringList &writtenTo)
+{
+    QStringList parts{QStringLiteral("Převádí slovník .vcb")};
+    for (qsizetype i = 0; i < readFrom.size(); ++i) {
+        const qsizetype after = readFrom.size() - 1 - i; // the items after this one
+        if (i > 0 && after == 0)
+            parts.append(QStringLiteral("a ") + readFrom.at(i));
+        else
+            parts.append(readFrom.at(i) + (after > 1 ? QStringLiteral(",") : QString()));
+    }
+    parts.append(QStringLiteral("a zpět do ") + listed(writtenTo, QStringLiteral("a")) + u'.');
+    return wrapped(parts);
+}
+
+// The formats are those of the table (formats.h): of the inputs, and of the outputs, and
+// the sentence of conversions() from the same table.
+inline QString usage(const QStringList &formats, const QStringList &outputs,
+                     const QString &conversions)
+{
+    return (QStringLiteral("Použití: memorka-convert [volby] VSTUP VÝSTUP\n") + conversions +
+            QStringLiteral(
+                "\n"
+                "\n"
+                "Volby:\n"
+                "  --from FORMÁT       formát vstupu místo podle přípony\n"
+                "                      (%1)\n"
+                "  --to FORMÁT         formát výstupu místo podle přípony (%2)\n"
+                "  --separator ZNAK    oddělovač sloupců: ; , tab nebo jiný znak\n"
+                "                      (jinak se pozná)\n"
+                "  --columns A,B       které dva sloupce (1, 2, … nebo A, B, …)\n"
+                "                      nebo jazyky KVTML\n"
+                "  --header            první řádek nese názvy sloupců: pojmenuje jazyky\n"
+                "  --skip              vynechá dvojice, které výstup nemůže uložit,\n"
+                "                      a řekne kolik\n"
+                "  --force             přepíše existující výstupní soubor\n"
+                "  -h, --help          vypíše tuto nápovědu\n"
+                "\n"
+                "Návratové kódy: 0 převedeno, 1 slova, která výstup nemůže uložit\n"
+                "(nic nezapsáno), 2 chybné volby, 3 vstup nelze přečíst, 4 výstup nelze zapsat."))
         .arg(formats.join(u", "), outputs.join(u", "));
 }
 
