@@ -50,8 +50,8 @@ private:
 class DictionaryReader
 {
 public:
-    // Opens the existing file for reading. A path that leads to anything but a regular file
-    // (a folder, pipe, device or socket) is refused at once, and so is a path with a NUL.
+    // Opens the existing file for reading, as the file layer opens one (system/filesystem.h:
+    // only regular files, at once), and refuses a path with a NUL.
     explicit DictionaryReader(const QString &path);
     // Reads the bytes that `source` gives as those of a file: up to `size` bytes into
     // `data`, 0 at the end; a failure throws. A dictionary unpacked as it is read.

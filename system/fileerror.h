@@ -13,7 +13,7 @@ public:
     enum class Kind {
         FileNotFound,
         InvalidFilename, // also a missing folder, and a name no system can be given
-        AccessDenied,    // also anything but a regular file
+        AccessDenied,    // also a file that is not read or replaced (filesystem.h)
         DiskFull,
         TooManyOpenFiles,
         Other // "I/O error <code>"
