@@ -1,6 +1,7 @@
 #pragma once
 
-#include "common/apperror.h"
+#include "common/dictionarylines.h"
+#include "system/apperror.h"
 #include "system/filesystem.h"
 
 #include <QByteArray>
@@ -13,13 +14,6 @@
 
 // A dictionary file: a language name, its words one per line, "---", the second language
 // name, its words, "---". Lines end in CR LF; the text is Windows-1250.
-
-// The line that ends each block.
-inline constexpr QStringView terminatorLine = u"---";
-
-// The longest line, in characters, that the programs read or write. A word box or a label
-// lays a line out as a whole, and a far longer one would hold the window for minutes.
-inline constexpr qsizetype maxLineLength = 10000;
 
 // Where the dictionary of that name lives, relative to the working folder. The name is
 // used exactly as typed.
@@ -56,8 +50,8 @@ private:
 class DictionaryReader
 {
 public:
-    // Opens the existing file for reading. A path that leads to anything but a regular file
-    // (a folder, pipe, device or socket) is refused at once, and so is a path with a NUL.
+    // Opens the existing file for reading, as the file layer opens one (system/filesystem.h:
+    // only regular files, at once), and refuses a path with a NUL.
     explicit DictionaryReader(const QString &path);
     // Reads the bytes that `source` gives as those of a file: up to `size` bytes into
     // `data`, 0 at the end; a failure throws. A dictionary unpacked as it is read.

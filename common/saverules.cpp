@@ -1,7 +1,7 @@
 #include "common/saverules.h"
 
 #include "common/codepage.h"
-#include "common/dictionaryfile.h"
+#include "common/dictionarylines.h"
 #include "common/side.h"
 #include "common/texts.h"
 

@@ -204,10 +204,27 @@ QString plainText(const QString &field, bool html)
     return removed ? text.trimmed() : text;
 }
 
+namespace {
+// The headers at the top of the export, as the CSV reader's preamble.
+class HeaderLines : public Csv::Preamble
+{
+public:
+    QChar mark() const override { return u'#'; }
+    bool take(QStringView line) override { return readHeader(line, m_headers); }
+    QChar separator() const override { return m_headers.separator; }
+    QList<int> wordColumns() const override { return Anki::wordColumns(m_headers); }
+    QStringList columnNames() const override { return m_headers.columnNames; }
+    QString word(const QString &field) const override { return plainText(field, m_headers.html); }
+
+private:
+    Headers m_headers;
+};
+} // namespace
+
 std::unique_ptr<Convert::PairSource> openReader(const QString &path,
                                                 const Convert::Options &options, qsizetype)
 {
-    return Csv::openReader(path, options, Csv::Dialect::Anki);
+    return Csv::openReader(path, options, std::make_unique<HeaderLines>());
 }
 
 } // namespace Anki

@@ -38,7 +38,7 @@ QString plainText(const QString &field, bool html);
 QString decodeEntities(QStringView text);
 
 // memorka-convert's reader of the export (there is no writer): that of CSV (csv.h), with the
-// headers and the HTML read as above.
+// headers as its preamble and the HTML read as above.
 std::unique_ptr<Convert::PairSource>
 openReader(const QString &path, const Convert::Options &options, qsizetype longestText);
 

@@ -1,9 +1,9 @@
 #include "convert/converter.h"
 
-#include "common/apperror.h"
 #include "common/texts.h"
 #include "convert/convertertexts.h"
 #include "convert/formats.h"
+#include "system/apperror.h"
 
 #include <QFileInfo>
 
@@ -167,12 +167,12 @@ int run(const QStringList &arguments, QTextStream &out, QTextStream &errors)
     const ParsedArguments parsed = parseArguments(arguments);
     if (!parsed.error.isEmpty()) {
         errors << "memorka-convert: " << parsed.error << ".\n"
-               << ConvertTexts::usage(formatNames(), outputNames()) << '\n';
+               << ConvertTexts::usage(formatNames(), outputNames(), conversionsSentence()) << '\n';
         errors.flush();
         return UsageError;
     }
     if (parsed.options.help) {
-        out << ConvertTexts::usage(formatNames(), outputNames()) << '\n';
+        out << ConvertTexts::usage(formatNames(), outputNames(), conversionsSentence()) << '\n';
         out.flush();
         return Converted;
     }

@@ -1,14 +1,42 @@
-// CSV and TSV: the reader, which reads Anki's text export too, and the writer.
+// CSV and TSV: the reader, which reads the formats built on CSV too (Preamble), and the writer.
 #include "convert/csv.h"
 
-#include "common/apperror.h"
 #include "common/texts.h"
-#include "convert/anki.h"
 #include "convert/convertertexts.h"
 #include "convert/csvparser.h"
 #include "convert/options.h"
 #include "convert/textinput.h"
+#include "system/apperror.h"
 #include "system/filesystem.h"
+
+// CSV's own messages; the converter's others are in convertertexts.h.
+namespace ConvertTexts {
+namespace {
+QString noSeparator()
+{
+    return QStringLiteral("Soubor má méně než dva sloupce: první řádek nemá oddělovač „;“, „,“ "
+                          "ani tabulátor");
+}
+
+QString missingColumn(qsizetype line, int column, qsizetype columns)
+{
+    return QStringLiteral("Řádek %1 nemá sloupec %2 (sloupců má %3)")
+        .arg(line)
+        .arg(column)
+        .arg(columns);
+}
+
+QString onFileLine(qsizetype line, int column)
+{
+    return QStringLiteral("na řádku %1 ve sloupci %2").arg(line).arg(column);
+}
+
+QString notForUtf8(const QString &codePoint, const QString &place)
+{
+    return QStringLiteral("Znak %1 %2 nelze zapsat v kódování UTF-8").arg(codePoint, place);
+}
+} // namespace
+} // namespace ConvertTexts
 
 namespace Csv {
 
@@ -40,14 +68,13 @@ struct Ahead
     }
 };
 
-// Anki's headers, one a line at the top.
-Anki::Headers readAnkiHeaders(Ahead &ahead)
+// The preamble's lines, one a line at the top.
+void readPreamble(Ahead &ahead, Preamble &preamble)
 {
-    Anki::Headers headers;
     for (;;) {
         while (ahead.text.isEmpty() && !ahead.ended)
             ahead.readMore();
-        if (!ahead.text.startsWith(u'#'))
+        if (!ahead.text.startsWith(preamble.mark()))
             break;
         LineEnd end = lineEndIn(ahead.text, 0, ahead.ended);
         while (end.at < 0 && !ahead.ended && ahead.text.size() <= maxRecordLength) {
@@ -59,13 +86,12 @@ Anki::Headers readAnkiHeaders(Ahead &ahead)
         if (end.at < 0 && !ahead.ended)
             break;
         const qsizetype length = end.at < 0 ? ahead.text.size() : end.at;
-        if (!Anki::readHeader(QStringView(ahead.text).left(length), headers))
+        if (!preamble.take(QStringView(ahead.text).left(length)))
             break;
         for (qsizetype i = length; i < length + end.length; ++i)
             ahead.lines.take(ahead.text[i]);
         ahead.text.remove(0, length + end.length);
     }
-    return headers;
 }
 
 // The blank lines before the first record are counted, not kept.
@@ -102,30 +128,31 @@ QChar separatorOf(Ahead &ahead)
     return separator;
 }
 
-// CSV, TSV and Anki's text export: what precedes the first record (Anki's headers, blank
-// lines), the separator, the columns, then a record a pair.
+// CSV, TSV and the formats built on CSV: what precedes the first record (the preamble,
+// blank lines), the separator, the columns, then a record a pair. `separator` is that of the
+// format (TSV's tab), or none.
 class TextSource : public PairSource
 {
 public:
-    TextSource(const QString &path, Dialect dialect, const Options &options)
+    TextSource(const QString &path, QChar separator, std::unique_ptr<Preamble> preamble,
+               const Options &options)
         : m_input(path)
-        , m_anki(dialect == Dialect::Anki)
+        , m_preamble(std::move(preamble))
     {
         Ahead ahead(m_input);
-        const Anki::Headers headers = m_anki ? readAnkiHeaders(ahead) : Anki::Headers();
+        if (m_preamble)
+            readPreamble(ahead, *m_preamble);
         skipBlankLines(ahead);
         if (ahead.text.isEmpty())
             throw AppError(ConvertTexts::emptyFile());
-        QChar separator = options.separator;
-        if (separator.isNull())
-            separator = headers.separator;
-        if (separator.isNull() && dialect == Dialect::Tsv)
-            separator = u'\t';
+        if (!options.separator.isNull())
+            separator = options.separator;
+        else if (m_preamble && !m_preamble->separator().isNull())
+            separator = m_preamble->separator();
         m_parser.emplace(separator.isNull() ? separatorOf(ahead) : separator, ahead.lines.line());
         m_pending = std::move(ahead.text);
         m_inputEnded = ahead.ended;
-        m_html = headers.html;
-        nameLanguages(options, headers);
+        nameLanguages(options);
     }
 
     QString language(Side side) const override { return m_languages[indexOf(side)]; }
@@ -143,28 +170,29 @@ public:
     {
         const qsizetype column = m_columns[indexOf(side)];
         const qsizetype fieldLine = m_record.lines.at(column);
-        // Anki's HTML is not the text the position counts in: the field's first line.
+        // A preamble's word is not the text the position counts in: the field's first line.
         const qsizetype line =
-            m_anki ? fieldLine : lineOf(m_record.fields.at(column), position, fieldLine);
+            m_preamble ? fieldLine : lineOf(m_record.fields.at(column), position, fieldLine);
         return ConvertTexts::onFileLine(line, int(column) + 1);
     }
 
 private:
-    // The columns of the words and the languages' names: from the options, from Anki's
-    // headers, or from the first record with --header.
-    void nameLanguages(const Options &options, const Anki::Headers &headers)
+    // The columns of the words and the languages' names: from the options, from the
+    // preamble, or from the first record with --header.
+    void nameLanguages(const Options &options)
     {
         if (options.firstColumn >= 0) {
             m_columns[0] = options.firstColumn;
             m_columns[1] = options.secondColumn;
-        } else if (m_anki) {
-            const QList<int> columns = Anki::wordColumns(headers);
+        } else if (m_preamble) {
+            const QList<int> columns = m_preamble->wordColumns();
             m_columns[0] = columns.at(0);
             m_columns[1] = columns.at(1);
         }
+        const QStringList names = m_preamble ? m_preamble->columnNames() : QStringList();
         for (Side side : {Side::First, Side::Second})
-            m_languages[indexOf(side)] = headers.columnNames.value(
-                m_columns[indexOf(side)], ConvertTexts::defaultLanguage(side));
+            m_languages[indexOf(side)] =
+                names.value(m_columns[indexOf(side)], ConvertTexts::defaultLanguage(side));
         if (options.header) {
             if (!nextRecord())
                 throw AppError(ConvertTexts::emptyFile());
@@ -212,14 +240,13 @@ private:
     QString field(Side side) const
     {
         const QString &text = m_record.fields.at(m_columns[indexOf(side)]);
-        return m_anki ? Anki::plainText(text, m_html) : text;
+        return m_preamble ? m_preamble->word(text) : text;
     }
 
     TextInput m_input;
-    bool m_anki;
+    std::unique_ptr<Preamble> m_preamble; // none in CSV and TSV
     static constexpr qsizetype pendingPiece = 64 * 1024;
 
-    bool m_html = true;
     bool m_inputEnded = false; // nothing more to read
     bool m_ended = false;      // the parser has had all of the text
     QString m_pending;
@@ -283,19 +310,20 @@ private:
 
 } // namespace
 
-std::unique_ptr<PairSource> openReader(const QString &path, const Options &options, Dialect dialect)
+std::unique_ptr<PairSource> openReader(const QString &path, const Options &options,
+                                       std::unique_ptr<Preamble> preamble)
 {
-    return std::make_unique<TextSource>(path, dialect, options);
+    return std::make_unique<TextSource>(path, QChar(), std::move(preamble), options);
 }
 
 std::unique_ptr<PairSource> openReader(const QString &path, const Options &options, qsizetype)
 {
-    return openReader(path, options, Dialect::Csv);
+    return std::make_unique<TextSource>(path, QChar(), nullptr, options);
 }
 
 std::unique_ptr<PairSource> openTsvReader(const QString &path, const Options &options, qsizetype)
 {
-    return openReader(path, options, Dialect::Tsv);
+    return std::make_unique<TextSource>(path, u'\t', nullptr, options);
 }
 
 std::unique_ptr<PairSink> openWriter(const QString &path)

@@ -1,7 +1,30 @@
 #include "convert/csvparser.h"
 
-#include "common/apperror.h"
 #include "convert/convertertexts.h"
+#include "system/apperror.h"
+
+// CSV's syntax's own messages; the converter's others are in convertertexts.h.
+namespace ConvertTexts {
+namespace {
+QString unclosedQuote(qsizetype line)
+{
+    return QStringLiteral("Chybné CSV: uvozovky otevřené na řádku %1 se neuzavírají").arg(line);
+}
+
+QString textAfterQuote(qsizetype line, QChar character)
+{
+    return QStringLiteral("Chybné CSV: na řádku %1 stojí za uzavíracími uvozovkami znak „%2“ "
+                          "místo oddělovače")
+        .arg(line)
+        .arg(character);
+}
+
+QString lineTooLongToRead(qsizetype line)
+{
+    return QStringLiteral("Chybné CSV: záznam od řádku %1 je delší než 1 000 000 znaků").arg(line);
+}
+} // namespace
+} // namespace ConvertTexts
 
 namespace Csv {
 
@@ -238,7 +261,7 @@ QChar FirstRecord::separator() const
 
 qsizetype lineOf(QStringView field, qsizetype position, qsizetype fieldLine)
 {
-    LineCount lines(fieldLine);
+    Convert::LineCount lines(fieldLine);
     for (qsizetype i = 0; i < position && i < field.size(); ++i)
         lines.take(field[i]);
     return lines.line();

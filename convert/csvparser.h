@@ -1,5 +1,7 @@
 #pragma once
 
+#include "convert/linecount.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -13,33 +15,6 @@
 // unquoted field is taken as it stands. A line ends in CR LF, LF or a lone CR, in this and in
 // every text the converter reads.
 namespace Csv {
-
-// Counts the lines of a text a character at a time (an LF right after a CR is part of its
-// line end).
-class LineCount
-{
-public:
-    explicit LineCount(qsizetype line = 1)
-        : m_line(line)
-    {}
-
-    // Takes the next character; true when it ends a line.
-    bool take(QChar character)
-    {
-        const bool ends = character == u'\r' || (character == u'\n' && !m_afterCr);
-        m_line += ends;
-        m_afterCr = character == u'\r';
-        return ends;
-    }
-    // Takes characters none of which is CR or LF.
-    void takeText() { m_afterCr = false; }
-    // The line that the next character stands on, counting from 1.
-    qsizetype line() const { return m_line; }
-
-private:
-    qsizetype m_line;
-    bool m_afterCr = false;
-};
 
 // Where the first line end from `from` on stands in `text`, and how long it is (CR LF: 2);
 // none (at -1) while it has not come. A CR last in text that may go on (`complete` false) is
@@ -89,7 +64,7 @@ private:
 
     QChar m_separator;
     Quoting m_state = Quoting::FieldStart;
-    LineCount m_lines;
+    Convert::LineCount m_lines;
     qsizetype m_fieldLine;
     qsizetype m_quoteLine = 0;
     qsizetype m_recordLength = 0;

@@ -1,6 +1,7 @@
 #include "convert/formats.h"
 
 #include "convert/anki.h"
+#include "convert/convertertexts.h"
 #include "convert/csv.h"
 #include "convert/kvtml.h"
 #include "convert/vcb.h"
@@ -15,11 +16,21 @@ const QList<Format> &formats()
 {
     // In the order the help and the messages list them.
     static const QList<Format> table = {
-        {{u"vcb"_s}, {u"vcb"_s}, Vcb::openReader, Vcb::openWriter, true},
-        {{u"csv"_s}, {u"csv"_s}, Csv::openReader, Csv::openWriter, true},
-        {{u"tsv"_s}, {u"tsv"_s}, Csv::openTsvReader, Csv::openTsvWriter, false},
-        {{u"txt"_s, u"anki"_s}, {u"txt"_s, u"anki"_s}, Anki::openReader, nullptr, false},
-        {{u"kvtml"_s}, {u"kvtml"_s}, Kvtml::openReader, Kvtml::openWriter, true},
+        {{u"vcb"_s}, {u"vcb"_s}, Vcb::openReader, Vcb::openWriter, true, {}},
+        {{u"csv"_s}, {u"csv"_s}, Csv::openReader, Csv::openWriter, true, u"z tabulky (CSV, TSV)"_s},
+        {{u"tsv"_s}, {u"tsv"_s}, Csv::openTsvReader, Csv::openTsvWriter, false, {}},
+        {{u"txt"_s, u"anki"_s},
+         {u"txt"_s, u"anki"_s},
+         Anki::openReader,
+         nullptr,
+         false,
+         u"z textového exportu Anki (.txt)"_s},
+        {{u"kvtml"_s},
+         {u"kvtml"_s},
+         Kvtml::openReader,
+         Kvtml::openWriter,
+         true,
+         u"ze souboru KVTML 2 (.kvtml, i komprimovaného gzipem)"_s},
     };
     return table;
 }
@@ -75,6 +86,19 @@ QStringList extensionNames()
     for (const Format &format : formats())
         extensions.append(u'.' + format.extensions.first());
     return extensions;
+}
+
+QString conversionsSentence()
+{
+    QStringList readFrom, writtenTo;
+    for (const Format &format : formats()) {
+        if (!format.readFrom.isEmpty())
+            readFrom.append(format.readFrom);
+        // The first row is the dictionary, which the sentence begins with.
+        if (&format != &formats().first() && format.openWriter && format.namedAsOutput)
+            writtenTo.append(format.names.first().toUpper());
+    }
+    return ConvertTexts::conversions(readFrom, writtenTo);
 }
 
 } // namespace Convert

@@ -6,9 +6,14 @@
 #include <QString>
 #include <QStringList>
 
-// The formats of memorka-convert, one table of them (formats.cpp). To add a format: its file
-// with its reader and writer (as vcb.cpp, csv.cpp, anki.cpp, kvtml.cpp have theirs), its row
-// in the table, and its manual page, packaging/man/memorka-convert.1.in.
+// The formats of memorka-convert, one table of them (formats.cpp). A new format touches:
+// - its file, with its reader and writer (openReader, openWriter) and its own messages, as
+//   vcb.cpp, csv.cpp, anki.cpp and kvtml.cpp have theirs, and the file in convert/CMakeLists.txt;
+// - its row in the table: names, extensions, reader, writer, what --help says of it;
+// - its section of the manual page, packaging/man/memorka-convert.1.in;
+// - its tests, tests/tst_convert_<format>.cpp, added in tests/CMakeLists.txt.
+// The rest follows from the table: --from and --to, the extensions, the help's lists and
+// sentence, the messages that list the formats, the formats that fuzz_convert tries.
 namespace Convert {
 
 // Opens a file of the format for reading. `longestText` is PairSink::longestText() of the
@@ -25,6 +30,8 @@ struct Format
     OpenReader openReader;
     OpenWriter openWriter; // none for a format that is only read
     bool namedAsOutput;    // among the outputs in --help and the messages (TSV is CSV's)
+    QString readFrom;      // what --help says it converts from ("z tabulky (CSV, TSV)"), or
+                           // nothing for the dictionary's own and where another row says it
 };
 
 const QList<Format> &formats();
@@ -40,5 +47,7 @@ bool namesCompressedFile(const QString &path);
 QStringList formatNames();
 QStringList outputNames();
 QStringList extensionNames();
+// The help's sentence of what the converter converts from and to (ConvertTexts::conversions).
+QString conversionsSentence();
 
 } // namespace Convert

@@ -1,12 +1,12 @@
 #include "convert/kvtml.h"
 
-#include "common/apperror.h"
 #include "common/codepage.h"
 #include "common/texts.h"
 #include "convert/convertertexts.h"
 #include "convert/options.h"
 #include "convert/textinput.h"
 #include "convert/xmlprescan.h"
+#include "system/apperror.h"
 #include "system/filesystem.h"
 
 #include <QFileInfo>
@@ -16,6 +16,54 @@
 
 #include <exception>
 #include <optional>
+
+// KVTML's own messages; the converter's others are in convertertexts.h.
+namespace ConvertTexts {
+namespace {
+QString notKvtml2()
+{
+    return QStringLiteral("Soubor není ve formátu KVTML 2 (kořen <kvtml version=\"2.0\">)");
+}
+
+QString fewLanguages(qsizetype count, int needed)
+{
+    return QStringLiteral("Soubor KVTML má jazyků %1, potřebný je jazyk %2").arg(count).arg(needed);
+}
+
+QString entriesBeforeLanguages()
+{
+    return QStringLiteral("Soubor KVTML má položky před seznamem jazyků (<identifiers>)");
+}
+
+QString identifierWithoutId(qsizetype line)
+{
+    return QStringLiteral("Chybný soubor KVTML na řádku %1: jazyk (<identifier>) nemá id")
+        .arg(line);
+}
+
+QString identifierTwice(qsizetype line, const QString &id)
+{
+    return QStringLiteral("Chybný soubor KVTML na řádku %1: id „%2“ má i jiný jazyk")
+        .arg(line)
+        .arg(id);
+}
+
+QString inEntry(qsizetype number, const QString &id, qsizetype line, Side side)
+{
+    return (side == Side::Second
+                ? QStringLiteral("v položce %1 (id „%2“, řádek %3) v druhém jazyce")
+                : QStringLiteral("v položce %1 (id „%2“, řádek %3) v prvním jazyce"))
+        .arg(number)
+        .arg(id)
+        .arg(line);
+}
+
+QString notForXml(const QString &codePoint, const QString &place)
+{
+    return QStringLiteral("Znak %1 %2 nelze zapsat do souboru KVTML").arg(codePoint, place);
+}
+} // namespace
+} // namespace ConvertTexts
 
 namespace Kvtml {
 

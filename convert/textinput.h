@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert/csvparser.h"
+#include "convert/linecount.h"
 
 #include <QByteArrayView>
 #include <QIODevice>
@@ -12,9 +12,9 @@
 namespace Convert {
 
 // An input file's bytes, uncompressed when the file is gzip, read through the programs' file
-// system layer: only regular files, names as the system takes them, the system's error
-// texts. A missing file, anything but a regular file, a file that cannot be opened and an
-// empty one throw AppError.
+// layer (system/filesystem.h: which files are read, names as the system takes them, the
+// system's error texts). A file that the layer refuses or cannot open, and an empty one,
+// throw AppError.
 std::unique_ptr<QIODevice> openInput(const QString &path);
 
 // Whether a read of a device of openInput() failed; its errorString() is then the text for
@@ -70,7 +70,7 @@ private:
     QByteArray m_buffer;
     QByteArray m_tail;      // the last three bytes decoded as UTF-8
     qint64 m_decoded = 0;   // bytes handed to the decoder
-    Csv::LineCount m_lines; // to where the text decoded so far ends
+    LineCount m_lines;      // to where the text decoded so far ends
     qsizetype m_column = 0; // characters of that line so far
 };
 

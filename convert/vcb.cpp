@@ -3,19 +3,36 @@
 // new one.
 #include "convert/vcb.h"
 
-#include "common/apperror.h"
 #include "common/codepage.h"
 #include "common/dictionaryfile.h"
 #include "common/saverules.h"
 #include "common/texts.h"
 #include "convert/convertertexts.h"
 #include "convert/textinput.h"
+#include "system/apperror.h"
 #include "system/fileerror.h"
 
 #include <QDir>
 #include <QTemporaryFile>
 
 #include <cerrno>
+
+// The .vcb format's own messages; the converter's others are in convertertexts.h.
+namespace ConvertTexts {
+namespace {
+QString temporaryFolderFailed(const QString &folder, const QString &reason)
+{
+    return QStringLiteral("Do dočasné složky %1 nelze zapsat: %2").arg(folder, reason);
+}
+
+QString unequalLists(qsizetype first, qsizetype second)
+{
+    return QStringLiteral("Počet slov v jazycích neodpovídá: první seznam má %1 slov, druhý %2")
+        .arg(first)
+        .arg(second);
+}
+} // namespace
+} // namespace ConvertTexts
 
 namespace Vcb {
 

@@ -15,6 +15,11 @@ class TForm2;
 
 // The action window: chooses between editing a dictionary and creating a new one, and
 // fills and shows the editing window.
+//
+// Its controls (Unit1.ui), by the names the old program gave them:
+//   GroupBox1     "Akce": RadioButton1 "Editovat slovník", RadioButton2 "Vytvořit nový slovník"
+//   Label2, Edit1 "Název slovníku:" and the name of the dictionary to edit, "Lekce1" at first
+//   Button1       "OK": opens the editing window for the action chosen (Button1Click)
 class TForm1 : public Widgets::MainForm
 {
     Q_OBJECT

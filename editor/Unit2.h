@@ -17,6 +17,13 @@ class TForm2;
 
 // The editing window: a dictionary as its name, two language names and two word boxes
 // with one word per line, saved as a dictionary file.
+//
+// Its controls (Unit2.ui), by the names the old program gave them:
+//   Label1, Edit1  "Název slovníku:" and the dictionary's name
+//   Label2, Edit2  "První jazyk:" and the first language's name; memo1 its words
+//   Label3, Edit3  "Druhý jazyk:" and the second language's name; Memo2 its words
+//   Button1        "Uložit": saves the dictionary (Button1Click)
+//   Button2        "Zrušit": closes the window unsaved (Button2Click)
 class TForm2 : public Widgets::SecondaryForm
 {
     Q_OBJECT

@@ -1,6 +1,5 @@
 #include "editor/Unit1.h"
 #include "editor/Unit2.h"
-#include "system/datafolder.h"
 #include "widgets/startup.h"
 
 #include <QApplication>
@@ -8,10 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("cz.memorka.Editor"));
-    Widgets::startProgram(Widgets::Program::Editor);
-    // The installed program's Start-menu entry asks for the user's own data folder.
-    if (!Widgets::enterUserDataFolderIfAsked(QCoreApplication::arguments()))
+    if (!Widgets::startProgram(Widgets::Program::Editor, QCoreApplication::arguments()))
         return 1;
 
     // The action window is the main window; the editing window starts hidden.

@@ -1,10 +1,14 @@
-// libFuzzer target over memorka-convert: any file as CSV, TSV, Anki text or KVTML is
+// libFuzzer target over memorka-convert: any file in any format that the table of formats
+// (convert/formats.cpp) reads, but the dictionary's own (fuzz_dictionary reads that), is
 // converted into a dictionary or refused with an exit code, and never leaves a file behind
 // when refused; a dictionary it writes goes out to CSV and KVTML and comes back the same.
 //
-// The first byte picks the format (its two low bits: csv, txt, kvtml, tsv) and the options
-// (bit 2: --header, bit 3: --skip); the rest is the file.
+// The first byte picks the options (bit 2: --header, bit 3: --skip) and, with the other
+// bits, the format: those bits as a number (the two low ones lowest) modulo the count of
+// the formats, in the table's order (csv, tsv, txt, kvtml: the two low bits alone while
+// they are four); the rest is the file.
 #include "convert/converter.h"
+#include "convert/formats.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +50,19 @@ int convert(const QStringList &arguments, QString *errors = nullptr)
     return code;
 }
 
+// The formats read into a dictionary, in the table's order: each by its first extension.
+const QStringList &inputExtensions()
+{
+    static const QStringList extensions = [] {
+        QStringList found;
+        for (const Convert::Format &format : Convert::formats())
+            if (format.openReader && format.extensions.first() != u"vcb")
+                found.append(format.extensions.first());
+        return found;
+    }();
+    return extensions;
+}
+
 QByteArray contents(const QString &path)
 {
     QFile file(path);
@@ -61,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0)
         return 0;
     const QString folder = workFolder();
-    static const char *const extensions[] = {"csv", "txt", "kvtml", "tsv"};
-    const QString input =
-        folder + QStringLiteral("vstup.") + QLatin1String(extensions[data[0] & 3]);
+    const QStringList &extensions = inputExtensions();
+    const int pick = (data[0] & 3) | (data[0] & 0xf0) >> 2;
+    const QString input = folder + QStringLiteral("vstup.") + extensions[pick % extensions.size()];
     const QString dictionary = folder + QStringLiteral("slovnik.vcb");
     for (const QString &name : QDir(folder).entryList(QDir::Files))
         QFile::remove(folder + name);

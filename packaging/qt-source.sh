@@ -29,63 +29,19 @@ qt_upstream_version() {
 
 # source_entries: apt's deb entries of this release's suites (codename, -updates,
 # -security) as deb-src entries, from the deb822 (*.sources) and the one-line
-# (sources.list, *.list) files. Entries of other archives are left out.
+# (sources.list, *.list) files (packaging/apt-sources.awk). Entries of other archives are
+# left out.
 source_entries() {
     local codename file
     codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
     [ -n "$codename" ] || { say "no VERSION_CODENAME in /etc/os-release"; return 1; }
     for file in /etc/apt/sources.list.d/*.sources; do
         [ -f "$file" ] || continue
-        awk -v codename="$codename" '
-            function ours(list,   n, i, s) {
-                n = split(list, s, " ")
-                for (i = 1; i <= n; i++)
-                    if (s[i] == codename || index(s[i], codename "-") == 1) return 1
-                return 0
-            }
-            function flush() {
-                if ((" " types " ") ~ / deb / && enabled != "no" && ours(suites)) {
-                    print "Types: deb-src"
-                    print "URIs: " uris
-                    print "Suites: " suites
-                    print "Components: " components
-                    if (signed != "") print "Signed-By: " signed
-                    print ""
-                }
-                types = uris = suites = components = enabled = signed = ""
-            }
-            /^[ \t]*#/ { next }
-            /^[ \t]*$/ { flush(); next }
-            /^[^ \t]/ {
-                key = tolower($1)
-                sub(/:$/, "", key)
-                value = $0
-                sub(/^[^:]*:[ \t]*/, "", value)
-                if (key == "types") types = value
-                else if (key == "uris") uris = value
-                else if (key == "suites") suites = value
-                else if (key == "components") components = value
-                else if (key == "enabled") enabled = tolower(value)
-                else if (key == "signed-by") signed = value
-            }
-            END { flush() }' "$file"
+        awk -v codename="$codename" -v want=deb-src -f "$here/../apt-sources.awk" "$file"
     done > "$1/deb822.sources"
     for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
         [ -f "$file" ] || continue
-        awk -v codename="$codename" '
-            $1 != "deb" { next }
-            {
-                i = 2
-                if ($i ~ /^\[/) {
-                    while (i < NF && $i !~ /\]$/) i++
-                    i++
-                }
-                suite = $(i + 1)
-                if (suite == codename || index(suite, codename "-") == 1) {
-                    sub(/^deb/, "deb-src")
-                    print
-                }
-            }' "$file"
+        awk -v codename="$codename" -v want=deb-src -f "$here/../apt-sources.awk" "$file"
     done > "$1/oneline.list"
     [ -s "$1/deb822.sources" ] || [ -s "$1/oneline.list" ] \
         || { say "no deb entry for $codename in apt's sources"; return 1; }

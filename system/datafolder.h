@@ -1,30 +1,16 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
-namespace Widgets {
-
-// The option the installed programs are started with (their Start-menu entries).
-inline constexpr char userDataOption[] = "--user-data";
-
-// Started with the option, a program runs in the user's own data folder: on the first
-// start it makes the folder and its "slovnik" and copies the sample dictionary shipped with
-// the program there; a dictionary already there is never touched. Without the option the
-// program stays in the folder it was started in, as the portable copy does beside its own
-// "slovnik". False, after an error box, when the folder cannot be made or entered.
-bool enterUserDataFolderIfAsked(const QStringList &arguments);
-
-// What the option does, in a given folder with a given sample: makes the folder and its
-// "slovnik", copies the sample there unless a file of its name is there (a missing sample
-// is left out), and makes the folder the working folder. False, after an error box, on a
-// failure.
-bool enterDataFolder(const QString &folder, const QString &sample);
+// Where this system keeps the installed programs' files: the user's data folder and the
+// sample dictionary shipped with the programs. Entering the folder on start-up is the
+// widgets' (widgets/startup.h).
+namespace DataFolder {
 
 // The user's data folder on this system.
-QString userDataFolder();
+QString userFolder();
 
 // The sample dictionary installed with the program; it may be missing.
 QString shippedSample();
 
-} // namespace Widgets
+} // namespace DataFolder

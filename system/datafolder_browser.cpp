@@ -1,10 +1,10 @@
 #include "system/datafolder.h"
 
-namespace Widgets {
+namespace DataFolder {
 
 // The folder that the page's storage script (packaging/web/storage.js) keeps in the
 // browser's IndexedDB; the programs are started in it.
-QString userDataFolder()
+QString userFolder()
 {
     return QStringLiteral("/memorka");
 }
@@ -15,4 +15,4 @@ QString shippedSample()
     return QStringLiteral("/memorka-shipped/slovnik/lekce1.vcb");
 }
 
-} // namespace Widgets
+} // namespace DataFolder

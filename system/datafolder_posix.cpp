@@ -3,12 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 
-namespace Widgets {
+namespace DataFolder {
 
 // $XDG_DATA_HOME/memorka, ~/.local/share/memorka by default or where XDG_DATA_HOME is not
 // an absolute path, as the XDG base directory rules ask. Not QStandardPaths: Qt 6.4 takes a
 // relative XDG_DATA_HOME as it is, a folder that moves with the working folder.
-QString userDataFolder()
+QString userFolder()
 {
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
     if (!QDir::isAbsolutePath(base))
@@ -24,4 +24,4 @@ QString shippedSample()
            QStringLiteral("/../../share/memorka/slovnik/lekce1.vcb");
 }
 
-} // namespace Widgets
+} // namespace DataFolder

@@ -8,13 +8,13 @@
 
 #include <shlobj.h>
 
-namespace Widgets {
+namespace DataFolder {
 
 // %APPDATA%\Memorka: the roaming application data, which follows the user between machines.
 // Not QStandardPaths: its roaming folder, AppDataLocation, is %APPDATA%\<application name>,
 // and the programs' application name is that of their executable (which Qt passes on, to
 // screen readers among others), not "Memorka"; GenericDataLocation is the local one.
-QString userDataFolder()
+QString userFolder()
 {
     PWSTR path = nullptr;
     QString folder;
@@ -31,4 +31,4 @@ QString shippedSample()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/slovnik/lekce1.vcb");
 }
 
-} // namespace Widgets
+} // namespace DataFolder

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/apperror.h"
+#include "system/apperror.h"
 
 // A failed open, create, read, write or close of a dictionary file. It keeps what the
 // system said, its error number and which system's numbers those are, or what the file
@@ -13,7 +13,7 @@ public:
     enum class Kind {
         FileNotFound,
         InvalidFilename, // also a missing folder, and a name no system can be given
-        AccessDenied,    // also anything but a regular file
+        AccessDenied,    // also a file that is not read or replaced (filesystem.h)
         DiskFull,
         TooManyOpenFiles,
         Other // "I/O error <code>"

@@ -1,5 +1,5 @@
-#include "system/datafolder.h"
 #include "tests/testsupport.h"
+#include "widgets/startup.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // that grows faster than the file is refused with its line before the reader takes it in,
 // wherever the DOCTYPE's internal subset and the entities it declares put it, and what is
 // no such thing is read as before.
-#include "common/apperror.h"
 #include "convert/kvtml.h"
+#include "system/apperror.h"
 #include "tests/convertsupport.h"
 #include "tests/testsupport.h"
 

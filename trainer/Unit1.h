@@ -19,6 +19,18 @@ class TForm2;
 // The selection window: names and loads a dictionary and starts a drill. It holds the
 // loaded dictionary for the whole drill in its lists and its word count label, and offers
 // the drill what it reads of them.
+//
+// Its controls (Unit1.ui), by the names the old program gave them:
+//   Label1        the heading "Výběr slovníku"
+//   Label2, Edit1 "Název:" and the dictionary's name, "lekce1" at first
+//   Button1       "Nahrát slovník": loads the dictionary of that name (Button1Click)
+//   GroupBox1     "Slovník", the loaded dictionary:
+//     Label3, ListBox1  the first language's name and its words
+//     Label4, ListBox2  the second language's name and its words
+//     Label5, Label6    "Počet slov ve slovníku:" and the word count
+//   GroupBox2     "Způsob učení": RadioButton1 "Rychlé učení", RadioButton2 "Zkoušení"
+//                 (disabled: nothing enables it)
+//   Button2       "Spustit zkoušení": opens the quick-learning window (Button2Click)
 class TForm1 : public Widgets::MainForm
 {
     Q_OBJECT

@@ -18,6 +18,21 @@ class TForm2;
 class TForm1;
 
 // The quick-learning window: drills the dictionary that the selection window holds.
+//
+// Its controls (Unit2.ui), by the names the old program gave them:
+//   Button2 "START", Button4 "STOP", Button1 "Ukončit" (Button2Click, Button4Click, Button1Click)
+//   Label1, Label2  "Slovo:" and the word asked
+//   Label3, Edit1   "Překlad :" and the learner's answer; Button3 "OK" judges it (Button3Click)
+//   Label17         the verdict: "Správně", "Špatně" or "Nepřeloženo", in its colour
+//   GroupBox1       "Statistika", each caption with its counter:
+//     Label4, Label8    right answers          Label5, Label9    wrong answers
+//     Label6, Label10   empty answers          Label7, Label11   all answers
+//     Label13, Label14  the seconds spent      Label15, Label16  the knowledge in per cent
+//     Label12, ListBox1  the wrong and empty answers with their corrections
+//   Label18, ListBox2  the learned words
+//   Label19         the search flag of the draw of the next word (below the client area,
+//                   never seen)
+//   Timer1          the clock, once a second while the drill runs (Timer1Timer)
 class TForm2 : public Widgets::SecondaryForm
 {
     Q_OBJECT

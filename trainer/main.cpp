@@ -1,4 +1,3 @@
-#include "system/datafolder.h"
 #include "trainer/Unit1.h"
 #include "trainer/Unit2.h"
 #include "widgets/startup.h"
@@ -8,10 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("cz.memorka.Trainer"));
-    Widgets::startProgram(Widgets::Program::Trainer);
-    // The installed program's Start-menu entry asks for the user's own data folder.
-    if (!Widgets::enterUserDataFolderIfAsked(QCoreApplication::arguments()))
+    if (!Widgets::startProgram(Widgets::Program::Trainer, QCoreApplication::arguments()))
         return 1;
 
     // The selection window is the main window; the quick-learning window starts hidden.

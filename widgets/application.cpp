@@ -1,6 +1,6 @@
 #include "widgets/application.h"
 
-#include "common/apperror.h"
+#include "system/apperror.h"
 #include "widgets/edition.h"
 #include "widgets/fontengine.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/labels.h"
 
-#include "common/apperror.h"
+#include "system/apperror.h"
 #include "widgets/contrast.h"
 
 #include <QLabel>

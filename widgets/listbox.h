@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/apperror.h"
+#include "system/apperror.h"
 
 #include <QAbstractListModel>
 #include <QListView>

@@ -1,19 +1,6 @@
-# Shared by the packaging tests: failure counting and the checks of an installed tree.
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-# Ends the test with the verdict.
-finish() {
-    if [ "$failures" -ne 0 ]; then
-        echo "$failures check(s) failed" >&2
-        exit 1
-    fi
-    echo "all checks passed"
-}
+# Shared by the packaging tests: failure counting (packaging/steps.sh: fail, finish) and the
+# checks of an installed tree.
+. "$(dirname "$0")/../steps.sh"
 
 # scratch_folder: a temporary folder in $tmp, removed with any program that start() left
 # running ($pid) when the test ends.

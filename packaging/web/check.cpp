@@ -2,9 +2,9 @@
 // (packaging/web/page/dictionaries.js), without their windows. memorkaCheck(name, bytes)
 // gives the text that the trainer's load would show for the file as the dictionary of that
 // name (with its full stop), or an empty text where the trainer loads it.
-#include "common/apperror.h"
 #include "common/dictionaryfile.h"
 #include "common/texts.h"
+#include "system/apperror.h"
 #include "system/filesystem.h"
 
 #include <QDir>

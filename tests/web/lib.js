@@ -1,7 +1,7 @@
 'use strict';
 // What the browser suite and the benchmark share: a static server on 127.0.0.1 over the
 // web edition's folder, Debian's Chromium driven by playwright-core, and the programs'
-// windows as they report them (Memorka.module.memorkaWindows(), widgets/edition_browser.cpp).
+// windows as they report them (Memorka.module.memorkaWindows(), widgets/testprobe_browser.cpp).
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');

@@ -57,10 +57,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# Each check needs those before it: the first failure ends the run.
+fail_at_once=1
+. "$here/../../steps.sh"
 
 # A virtual X server of our own; its display number comes back through a pipe.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
@@ -114,12 +113,6 @@ start_in() {
 stop_prefix() {
     WINEPREFIX=$1 "$wineserver" -k 2>/dev/null || true
     WINEPREFIX=$1 "$wineserver" -w 2>/dev/null || true
-}
-
-timed() {
-    local start=$SECONDS
-    "$@"
-    echo "check: $1 took $((SECONDS - start)) s"
 }
 
 # crlf FILE: every line of the file ends in CR LF.
@@ -336,8 +329,8 @@ pages() {
     unset WINEPREFIX
 }
 
-timed files
-timed portable
-timed installer
-timed pages
+timed check files
+timed check portable
+timed check installer
+timed check pages
 echo "check: the Windows packages passed"

@@ -1,4 +1,4 @@
-#include "common/apperror.h"
+#include "system/apperror.h"
 
 AppError::AppError(QString text)
     : m_text(std::move(text))
