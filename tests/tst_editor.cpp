@@ -30,13 +30,14 @@
 
 namespace {
 
-// The controls that Tab reaches one after the other, starting at `first`.
+// The controls in their tab order, starting at `first`: those that Tab reaches one after the
+// other, and the radio buttons, of which Tab reaches the checked one.
 QList<QWidget *> tabOrder(QWidget *first, qsizetype count)
 {
     QList<QWidget *> order{first};
     for (QWidget *widget = first->nextInFocusChain(); order.size() < count && widget != first;
          widget = widget->nextInFocusChain()) {
-        if (widget->focusPolicy() & Qt::TabFocus)
+        if ((widget->focusPolicy() & Qt::TabFocus) || qobject_cast<QRadioButton *>(widget))
             order.append(widget);
     }
     return order;
