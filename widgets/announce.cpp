@@ -50,9 +50,8 @@ void setDescription(QWidget *control, const QString &text)
 }
 
 // Puts an announcement in the place of a control's own description until the focus moves
-// on from it in its window (before Qt 6.8), or takes the description away for as long as
-// the focus stays after an announcement (6.8 on), then gives the description back. Given
-// back while the focus stays, it would be told as changed and said once more.
+// on from it in its window, then gives the description back. Given back while the focus
+// stays, it would be told as changed and said once more.
 class DescriptionKeeper : public QObject
 {
     Q_OBJECT
@@ -65,7 +64,6 @@ public:
     void keep(QWidget *control, const QString &text)
     {
         watch(control);
-        m_heldBack = false;
         m_text = text;
         // From empty, so that the change is told also when the same text comes again.
         control->setAccessibleDescription(QString());
@@ -75,16 +73,7 @@ public:
     // The text kept at the control, if it keeps one.
     std::optional<QString> kept(const QWidget *control) const
     {
-        return m_control == control && !m_heldBack ? std::optional(m_text) : std::nullopt;
-    }
-
-    void holdBack(QWidget *control)
-    {
-        if (lastingDescription(control).isEmpty() && control->accessibleDescription().isEmpty())
-            return;
-        watch(control);
-        m_heldBack = true;
-        setDescription(control, QString());
+        return m_control == control ? std::optional(m_text) : std::nullopt;
     }
 
     bool holds(const QWidget *control) const { return m_control == control; }
@@ -112,7 +101,6 @@ private:
 
     void restore()
     {
-        m_heldBack = false;
         if (!m_control)
             return;
         m_control->removeEventFilter(this);
@@ -122,7 +110,6 @@ private:
 
     QPointer<QWidget> m_control;
     QString m_text;
-    bool m_heldBack = false;
 };
 
 // One for each window, which owns it.
@@ -182,9 +169,12 @@ private:
     std::vector<std::function<QString()>> m_parts;
 };
 
+// Where the focus is already, an announcement, if Qt has them. Where it is yet to come, the
+// control's description, read with the control as the focus reaches it and again whenever
+// the screen reader is asked where it is; it goes as the focus moves on.
 void tellScreenReader(QWidget *control, const QString &text)
 {
-    if (hasAnnouncements)
+    if (hasAnnouncements && control->window()->focusWidget() == control)
         sendAnnouncement(control, text);
     else
         keeper(control).keep(control, text);
@@ -218,15 +208,9 @@ QWidget *nextFocus(QWidget *control)
 
 void focusAndAnnounce(QWidget *control, const QString &text)
 {
-    if (hasAnnouncements) {
-        // Its own description would come before the announcement, and say again what it says.
-        keeper(control).holdBack(control);
-        // After the focus, which would cut the announcement short.
-        control->setFocus();
-        sink()(control, text);
-        return;
-    }
-    // Before the focus arrives, so that the control is read with it.
+    // Before the focus arrives, so that the control is read with it. Where it is there
+    // already, an announcement, where Qt has them; before 6.8 the control is then read with
+    // the text only when asked where it is.
     sink()(control, text);
     control->setFocus();
 }
