@@ -140,7 +140,8 @@ class Listener:
         self.selected = []  # of the control last focused, as the focus arrived
         self.listener = Atspi.EventListener.new(self.on_event)
         for kind in ("object:state-changed:focused", "object:announcement",
-                     "object:property-change:accessible-description"):
+                     "object:property-change:accessible-description",
+                     "object:state-changed:showing"):
             self.listener.register(kind)
 
     def on_event(self, event):
@@ -155,6 +156,10 @@ class Listener:
                 source.clear_cache()
                 self.events.append(("focus", role, name, source.get_description() or ""))
                 self.selected = self.selected_names(source)
+            elif event.type.startswith("object:state-changed:showing"):
+                # A notification read as it appears, where Qt has no announcements.
+                if event.detail1 and role == "notification":
+                    self.events.append(("notification", role, name, name))
             elif event.type.startswith("object:announcement"):
                 text = event.any_data if isinstance(event.any_data, str) else ""
                 self.events.append(("announcement", role, name, text))
@@ -192,10 +197,13 @@ class Listener:
     def told(self, since, with_focus=False):
         """The texts told since event `since`: descriptions of focused controls read as the
         focus arrived, or where the focus was already, announcements (Qt 6.8 on)."""
-        kind = "announcement" if self.announcements and not with_focus else "focus"
+        if with_focus:
+            kinds = ("focus",)
+        else:
+            kinds = ("announcement",) if self.announcements else ("focus", "notification")
         # A list entry's description is its place in the list.
         return [e[3] for e in self.events[since:]
-                if e[0] == kind and e[3] and e[1] != "list item"]
+                if e[0] in kinds and e[3] and e[1] != "list item"]
 
 
 class Drill:
@@ -380,23 +388,23 @@ class Drill:
 
     def enter_in_field(self, what):
         """Enter in the answer field presses nothing, and a screen reader is told how to
-        answer, with the word: where the focus is (Qt 6.8 on), else when asked where it is."""
+        answer, with the word, where the focus is: an announcement, or before Qt 6.8 a
+        notification, and the field's description for where-am-I."""
         total = self.label_after("Celkový počet:")
         since = len(self.listener.events)
         self.key(0xFF0D)  # Return
         expected = "Odpověď potvrďte tlačítkem OK. Slovo: " + self.shown_word()
-        if self.listener.announcements:
-            try:
-                self.listener.wait_until(lambda: self.listener.told(since), "speech " + what)
-            except AssertionError:
-                pass  # reported below
-            self.listener.pump(0.5)
-            told = self.listener.told(since)
-        else:
-            self.listener.pump(0.5)
+        try:
+            self.listener.wait_until(lambda: self.listener.told(since), "speech " + what)
+        except AssertionError:
+            pass  # reported below
+        self.listener.pump(0.5)
+        told = self.listener.told(since)
+        if not self.listener.announcements:
             field = self.listener.focused
             field.clear_cache()
-            told = [field.get_description()]
+            if field.get_description() != expected:
+                told.append("described as %r" % field.get_description())
         pressed = self.label_after("Celkový počet:") != total
         self.expect(told == [expected] and self.focused_name() == "Překlad :" and not pressed,
                     what + ": %r" % expected, "told %r, focus on %r, %s" % (
@@ -607,7 +615,10 @@ def run(trainer, announcements, folder):
         drill.answer("", "Nepřeloženo", lesson, "an empty answer")
         drill.statistics("the wrong-answer list")
         # Told where the focus goes as STOP turns grey.
-        drill.check(drill.press("STOP", "STOP", with_focus=False), "Zkoušení zastaveno", "STOP",
+        stopped = "Zkoušení zastaveno"
+        if not announcements:  # with the learned list's entry, in the same description
+            stopped += ". " + learned.get_child_at_index(learned.get_child_count() - 1).get_name()
+        drill.check(drill.press("STOP", "STOP", with_focus=False), stopped, "STOP",
                     in_field=False)
 
         # The same word and verdict again and again: each time told anew.

@@ -161,11 +161,11 @@ void TForm2::Button2Click()
 void TForm2::Button4Click()
 {
     Timer1->stop();
-    ui->Button4->setEnabled(false);
     ui->Button2->setEnabled(true);
     ui->Button3->setEnabled(false);
     showWord(QStringLiteral("---"));
-    Widgets::announce(this, DrillSpeech::stopped());
+    // Told where the focus goes as STOP goes grey.
+    Widgets::disableAndAnnounce(ui->Button4, DrillSpeech::stopped());
 }
 
 // Leave ("Ukončit")

@@ -1,6 +1,7 @@
 #include "widgets/announce.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QObject>
@@ -27,7 +28,42 @@ void sendAnnouncement(QWidget *control, const QString &text)
 #else
 constexpr bool hasAnnouncements = false;
 
-void sendAnnouncement(QWidget *, const QString &) {}
+const char *const notifierName = "memorkaNotifier";
+
+// A window's notifier is a notification to a screen reader, named with its text.
+QAccessibleInterface *notifierAccessible(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("QWidget") ||
+        object->objectName() != QLatin1String(notifierName))
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    return new QAccessibleWidget(widget, QAccessible::Notification, widget->accessibleName());
+}
+
+// Qt has no announcements before 6.8. In their place a notification appears for a moment,
+// which a screen reader reads as it appears (Orca 43 does); it draws nothing, and is gone
+// again before anything is drawn.
+void sendAnnouncement(QWidget *control, const QString &text)
+{
+    if (!QAccessible::isActive()) // no screen reader to read it
+        return;
+    static const bool installed = [] {
+        QAccessible::installFactory(notifierAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    QWidget *window = control->window();
+    auto *notifier =
+        window->findChild<QWidget *>(QLatin1String(notifierName), Qt::FindDirectChildrenOnly);
+    if (!notifier) {
+        notifier = new QWidget(window);
+        notifier->setObjectName(QLatin1String(notifierName));
+        notifier->setGeometry(0, 0, 1, 1);
+    }
+    notifier->setAccessibleName(text);
+    notifier->show();
+    notifier->hide();
+}
 #endif
 
 const char *const describedAs = "memorkaDescribedAs";
@@ -169,15 +205,18 @@ private:
     std::vector<std::function<QString()>> m_parts;
 };
 
-// Where the focus is already, an announcement, if Qt has them. Where it is yet to come, the
-// control's description, read with the control as the focus reaches it and again whenever
-// the screen reader is asked where it is; it goes as the focus moves on.
+// Where the focus is yet to come, the control's description, read with the control as the
+// focus reaches it and again whenever the screen reader is asked where it is; it goes as
+// the focus moves on. Where the focus is already, an announcement; before Qt 6.8 the text
+// is the description too, for the screen reader asked where it is (Qt 6.4 tells no new
+// description, so it is not said twice).
 void tellScreenReader(QWidget *control, const QString &text)
 {
-    if (hasAnnouncements && control->window()->focusWidget() == control)
-        sendAnnouncement(control, text);
-    else
+    const bool focused = control->window()->focusWidget() == control;
+    if (!focused || !hasAnnouncements)
         keeper(control).keep(control, text);
+    if (focused)
+        sendAnnouncement(control, text);
 }
 
 AnnouncementSink &sink()
@@ -208,9 +247,8 @@ QWidget *nextFocus(QWidget *control)
 
 void focusAndAnnounce(QWidget *control, const QString &text)
 {
-    // Before the focus arrives, so that the control is read with it. Where it is there
-    // already, an announcement, where Qt has them; before 6.8 the control is then read with
-    // the text only when asked where it is.
+    // Before the focus arrives, so that the control is read with it; where it is there
+    // already, an announcement.
     sink()(control, text);
     control->setFocus();
 }

@@ -9,15 +9,14 @@ class QWidget;
 namespace Widgets {
 
 // What a screen reader says of a change that a sighted user sees at a glance, without the
-// focus going anywhere it would not go anyway. Told where the focus is, an announcement
-// carries the text where Qt has them (6.8 on). Told with the focus, and before 6.8 always,
-// the text is the description of the control with the focus, which a screen reader reads
-// with the control as the focus reaches it and when asked where it is; it is removed again
-// as the focus moves on in the window, so that it is never read out of date.
+// focus going anywhere it would not go anyway. Told with the focus, the text is the
+// description of the control that the focus reaches, read with the control and when the
+// screen reader is asked where it is; it is removed again as the focus moves on in the
+// window, so that it is never read out of date. Told where the focus is already, it is an
+// announcement (before Qt 6.8, which has none, a notification shown for a moment).
 
-// Gives `control` the focus and has the text said with it. Where the control has the focus
-// already, the text is announced (Qt 6.8 on), or before 6.8 said when the screen reader is
-// asked where it is: Orca 43 reads a control again only when the focus comes anew.
+// Gives `control` the focus and has the text said with it; where the control has the focus
+// already, announced.
 void focusAndAnnounce(QWidget *control, const QString &text);
 
 // Has the text said where the focus is in the window of `widget`.
