@@ -13,6 +13,15 @@ TForm1::TForm1(QWidget *parent)
 {
     ui->setupUi(this);
     Widgets::setupFixedWindow(this, Widgets::TitleButtons::CloseAndMinimize);
+    // As in any group of radio buttons, Tab enters the group at its checked button, and the
+    // arrow keys move between the two.
+    for (QRadioButton *button : {ui->RadioButton1, ui->RadioButton2}) {
+        const auto reachByTab = [button](bool checked) {
+            button->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+        };
+        reachByTab(button->isChecked());
+        connect(button, &QRadioButton::toggled, this, reachByTab);
+    }
     connect(ui->Button1, &QPushButton::clicked, this,
             Widgets::guarded(this, &TForm1::Button1Click));
 }

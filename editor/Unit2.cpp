@@ -129,8 +129,16 @@ void TForm2::Button1Click()
         Widgets::showMessage(QStringLiteral("Nezadán druhý název jazyka!"));
         missing = true;
     }
-    if (missing)
+    if (missing) {
+        // Where the first missing text is to be typed, not on "Uložit".
+        for (QLineEdit *field : {ui->Edit1, ui->Edit2, ui->Edit3}) {
+            if (field->text().isEmpty()) {
+                field->setFocus();
+                break;
+            }
+        }
         return;
+    }
 
     // A dictionary opened and saved comes back as it was.
     const auto [firstWords, secondWords] = SaveRules::wordsToSave(

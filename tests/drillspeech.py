@@ -10,12 +10,16 @@ current entry; after START, after a right, a wrong and an empty answer, after th
 to the same word again, and after STOP, the verdict, the correction, the knowledge and the
 next word; back in the answer field the word shown; in the wrong-answer list its newest
 entry and the statistics; the lists must count their new entries, and the windows be frames
-with their titles. What is told arrives:
+with their titles; the drill window must open at the learner's next step; Enter in the answer
+field must say how to answer and press nothing; asked where it is, the answer field must give
+the word; the message boxes must say their kind and their text; and the entries of a long list
+their places in it. What is told with the focus (the drill's texts) arrives as the
+description of the control that receives the focus, read as the focus arrives; what is told
+where the focus is already (the load, STOP, Enter in the answer field) arrives:
 
-  --announcements   as announcements (object:announcement), after the focus has returned
-                    to the answer field (Qt 6.8 on);
-  otherwise         as the description of the control that receives the focus, read as the
-                    focus arrives, as Orca 43 reads it.
+  --announcements   as announcements (object:announcement) (Qt 6.8 on);
+  otherwise         as the description of the control with the focus, read when the screen
+                    reader is asked where it is, or as the focus comes back to it.
 
   drillspeech.py TRAINER [--announcements]
 
@@ -37,6 +41,8 @@ LESSON = [
     ("dům", "house"),
 ]
 SAME = [("cz", "en"), ("taxi", "taxi")]  # every draw shows "taxi"
+ONE = [("cz", "en"), ("pes", "dog")]  # learned with the first right answer
+LONG = [("cz", "en")] + [("slovo%02d" % k, "word%02d" % k) for k in range(21)]  # beyond view
 
 
 def dictionary_bytes(pairs):
@@ -134,7 +140,8 @@ class Listener:
         self.selected = []  # of the control last focused, as the focus arrived
         self.listener = Atspi.EventListener.new(self.on_event)
         for kind in ("object:state-changed:focused", "object:announcement",
-                     "object:property-change:accessible-description"):
+                     "object:property-change:accessible-description",
+                     "object:state-changed:showing"):
             self.listener.register(kind)
 
     def on_event(self, event):
@@ -149,6 +156,10 @@ class Listener:
                 source.clear_cache()
                 self.events.append(("focus", role, name, source.get_description() or ""))
                 self.selected = self.selected_names(source)
+            elif event.type.startswith("object:state-changed:showing"):
+                # A notification read as it appears, where Qt has no announcements.
+                if event.detail1 and role == "notification":
+                    self.events.append(("notification", role, name, name))
             elif event.type.startswith("object:announcement"):
                 text = event.any_data if isinstance(event.any_data, str) else ""
                 self.events.append(("announcement", role, name, text))
@@ -183,11 +194,16 @@ class Listener:
                 raise AssertionError("timed out waiting for " + what)
             self.pump(0.05)
 
-    def told(self, since):
-        """The texts told since event `since`: announcements, or descriptions of focused
-        controls read as the focus arrived."""
-        kind = "announcement" if self.announcements else "focus"
-        return [e[3] for e in self.events[since:] if e[0] == kind and e[3]]
+    def told(self, since, with_focus=False):
+        """The texts told since event `since`: descriptions of focused controls read as the
+        focus arrived, or where the focus was already, announcements (Qt 6.8 on)."""
+        if with_focus:
+            kinds = ("focus",)
+        else:
+            kinds = ("announcement",) if self.announcements else ("focus", "notification")
+        # A list entry's description is its place in the list.
+        return [e[3] for e in self.events[since:]
+                if e[0] in kinds and e[3] and e[1] != "list item"]
 
 
 class Drill:
@@ -295,64 +311,138 @@ class Drill:
         self.listener.wait_until(lambda: self.Atspi.Text.get_text(field, 0, -1) == text,
                                  "the answer %r in the field" % text)
 
-    def press(self, button, what):
+    def press(self, button, what, with_focus=True):
         """Presses the button by keyboard and waits for what is told; returns the events
         since the press."""
         self.tab_to(button)
         since = len(self.listener.events)
         self.key(0x20)  # Space
         try:
-            self.listener.wait_until(lambda: self.listener.told(since), "speech " + what)
+            self.listener.wait_until(lambda: self.listener.told(since, with_focus),
+                                     "speech " + what)
         except AssertionError:
             pass  # reported below, with what arrived instead
         self.listener.pump(0.5)  # anything told twice or late
         return since
 
     def check(self, since, expected, what, in_field=True):
-        """Exactly `expected` was told since event `since`: in the answer field, where the
-        focus has returned first (which would otherwise cut an announcement short)."""
-        told = self.listener.told(since)
+        """Exactly `expected` was told since event `since`: in the answer field, with its
+        focus, and nothing more, or (not `in_field`) where the focus was."""
+        told = self.listener.told(since, with_focus=in_field)
         events = self.listener.events[since:]
         if told != [expected]:
             self.fail("%s: told %r, expected %r\n      events %r" % (what, told, expected,
                                                                    events))
             return False
         if in_field:
-            last = "announcement" if self.listener.announcements else "focus"
             kinds = [(e[0], e[2]) for e in events if e[0] in ("focus", "announcement")]
-            wanted = [("focus", "Překlad :")] + \
-                ([("announcement", "Překlad :")] if self.listener.announcements else [])
-            if kinds[-len(wanted):] != wanted or kinds[-1][0] != last:
-                self.fail("%s: not told in the answer field after its focus: %r" % (what,
-                                                                                  kinds))
+            if kinds[-1:] != [("focus", "Překlad :")]:
+                self.fail("%s: not told in the answer field with its focus: %r" % (what, kinds))
                 return False
-        if in_field and self.listener.announcements:
-            # Nothing more while the focus stays: a description given back to the field now
-            # would be told as changed, and the word said twice.
-            said = max(k for k, e in enumerate(self.listener.events)
-                       if e[0] == "announcement")
+            # Nothing more while the focus stays: a description changed now would be told as
+            # changed, and the word said twice.
+            said = max(k for k, e in enumerate(self.listener.events) if e[0] == "focus")
             self.listener.pump(1.5)
-            later = [e for e in self.listener.events[said + 1:] if e[0] == "description"
-                     and e[2] == "Překlad :"]
+            later = [e for e in self.listener.events[said + 1:]
+                     if e[0] in ("description", "announcement") and e[2] == "Překlad :"]
             if later:
-                self.fail("%s: the answer field's description changed after the announcement"
-                          % what)
+                self.fail("%s: more told in the answer field after its focus: %r"
+                          % (what, later))
                 return False
+            self.where_am_i(what)
         print("PASS  %s: %r" % (what, told[0]))
         return True
+
+    def where_am_i(self, what):
+        """Asked where it is, the answer field gives the word shown: its description, as a
+        screen reader reads it then."""
+        field = self.listener.focused
+        field.clear_cache()
+        description = field.get_description() or ""
+        word = "Slovo: " + self.shown_word()
+        self.expect(description == word or description.endswith(". " + word),
+                    what + ": where am I gives %r" % word, "described as %r" % description)
 
     def fail(self, message):
         self.failures.append(message)
         print("FAIL  " + message)
 
-    def open_drill(self):
-        """Loads the dictionary that the selection window names and opens the drill."""
+    def open_drill(self, first, what):
+        """Loads the dictionary that the selection window names and opens the drill, where
+        the focus must start at `first`, the learner's next step."""
         self.tab_to("Nahrát slovník")
         self.key(0x20)
         self.listener.wait_until(lambda: self.focused_name() != "Nahrát slovník", "the load")
+        self.enter_drill(first, what)
+
+    def enter_drill(self, first, what):
         self.tab_to("Spustit zkoušení")
         self.key(0x20)
-        self.listener.wait_until(lambda: self.focused_name() == "Ukončit", "the drill window")
+        self.listener.wait_until(
+            lambda: self.focused_name() in ("Ukončit", "START", "Překlad :"), "the drill window")
+        self.listener.pump(0.3)
+        self.expect(self.focused_name() == first, what + ": the focus starts at %r" % first,
+                    "focus on %r" % self.focused_name())
+        if first == "Překlad :":
+            self.where_am_i(what)
+
+    def enter_in_field(self, what):
+        """Enter in the answer field presses nothing, and a screen reader is told how to
+        answer, with the word, where the focus is: an announcement, or before Qt 6.8 a
+        notification, and the field's description for where-am-I."""
+        total = self.label_after("Celkový počet:")
+        since = len(self.listener.events)
+        self.key(0xFF0D)  # Return
+        expected = "Odpověď potvrďte tlačítkem OK. Slovo: " + self.shown_word()
+        try:
+            self.listener.wait_until(lambda: self.listener.told(since), "speech " + what)
+        except AssertionError:
+            pass  # reported below
+        self.listener.pump(0.5)
+        told = self.listener.told(since)
+        if not self.listener.announcements:
+            field = self.listener.focused
+            field.clear_cache()
+            if field.get_description() != expected:
+                told.append("described as %r" % field.get_description())
+        pressed = self.label_after("Celkový počet:") != total
+        self.expect(told == [expected] and self.focused_name() == "Překlad :" and not pressed,
+                    what + ": %r" % expected, "told %r, focus on %r, %s" % (
+                        told, self.focused_name(), "an answer counted" if pressed else ""))
+
+    def check_box(self, kind, text, what):
+        """The message box now shown says its kind and its text: its name holds the kind,
+        and a screen reader reads the text from its description or, with none, from its
+        label. Closes it with Space on its OK."""
+        self.listener.wait_until(lambda: any(
+            item.get_role_name() == "alert" for item in self.objects()), "the message box")
+        box = [item for item in self.objects() if item.get_role_name() == "alert"][0]
+        box.clear_cache()
+        name, description = box.get_name(), box.get_description() or ""
+        labels = [item.get_name() for item in self.objects(box)
+                  if item.get_role_name() == "label"]
+        said = description or (text if text in labels else "")
+        expected = "Memorka 2.0 - " + kind
+        self.expect(name == expected and said == text, what + ": %r, %r" % (expected, text),
+                    "named %r, described as %r, labels %r" % (name, description, labels))
+        self.listener.wait_until(lambda: self.focused_name() == "OK", "the box's OK")
+        since = len(self.listener.events)
+        self.key(0x20)
+        self.listener.wait_until(
+            lambda: any(e[0] == "focus" and e[2] != "OK" for e in self.listener.events[since:]),
+            "the box closed")
+        self.listener.pump(0.5)
+
+    def positions(self, what):
+        """The entries of a list longer than its view say their places in the whole list."""
+        count = self.listener.focused.get_child_count()
+        for keysym, place in ((0xFF57, count), (0xFF52, count - 1)):  # End, Up
+            since = self.press_key(keysym, "End" if place == count else "Up")
+            focus = [e for e in self.listener.events[since:] if e[0] == "focus"]
+            expected = "%d z %d" % (place, count)
+            told = focus[-1][3] if focus else None
+            self.expect(told == expected, what + ": entry %d says %r" % (place, expected),
+                        "told %r" % (focus[-1:],))
 
     def load(self, pairs):
         """Loads the dictionary by keyboard and checks what a screen reader is told: the
@@ -421,13 +511,24 @@ class Drill:
                     "focus %r, announced %r" % (focus, announced))
 
     def statistics(self, what):
-        """The wrong-answer list, reached by Tab, says its newest entry and the statistics."""
+        """The wrong-answer list, reached by Tab, says the newest wrong answer, whose
+        correction Down then says, and the statistics."""
         self.tab_to("Špatná a nebo nepřeložená slova")
         focus = [e for e in self.listener.events if e[0] == "focus"][-1]
         wrong = self.listener.focused
-        newest = wrong.get_child_at_index(wrong.get_child_count() - 1).get_name()
+        count = wrong.get_child_count()
+        newest, correction = [wrong.get_child_at_index(count - k).get_name() for k in (2, 1)]
         self.check_entry(len(self.listener.events) - 1, newest,
-                         what + ": the newest entry %r" % newest)
+                         what + ": the newest wrong answer %r" % newest)
+        try:
+            self.press_key(0xFF54, "Down")
+        except AssertionError:
+            pass  # the focus stayed: reported below
+        self.expect(self.focused_name() == correction,
+                    what + ": Down says its correction %r" % correction,
+                    "focus on %r" % self.focused_name())
+        if self.focused_name() == correction:
+            self.press_key(0xFF52, "Up")
         parts = ["Správných překladů: %s" % self.label_after("Správných překladů:"),
                  "Celkový počet: %s" % self.label_after("Celkový počet:"),
                  "Tvé znalosti: %s" % self.label_after("Tvé znalosti:")]
@@ -475,7 +576,8 @@ def run(trainer, announcements, folder):
 
         work = os.path.join(folder, "work")
         os.makedirs(os.path.join(work, "slovnik"))
-        for name, pairs in (("lekce1", LESSON), ("taxi", SAME)):
+        for name, pairs in (("lekce1", LESSON), ("taxi", SAME), ("jedno", ONE),
+                              ("dlouhy", LONG)):
             with open(os.path.join(work, "slovnik", name + ".vcb"), "wb") as file:
                 file.write(dictionary_bytes(pairs))
         env = dict(processes.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -495,12 +597,11 @@ def run(trainer, announcements, folder):
         listener.wait_until(lambda: drill.focused_name() == "Název:", "the selection window")
 
         drill.load(LESSON)
-        drill.tab_to("Spustit zkoušení")
-        drill.key(0x20)
-        listener.wait_until(lambda: drill.focused_name() == "Ukončit", "the drill window")
+        drill.enter_drill("START", "the drill window opens")
 
         lesson = translations(LESSON)
         drill.start("START")
+        drill.enter_in_field("Enter in the answer field")
         learned = drill.showing("list", "Naučená slovíčka")
         learned_before = learned.get_child_count()
         drill.answer(lesson[drill.shown_word()], "Správně", lesson, "a right answer")
@@ -514,21 +615,56 @@ def run(trainer, announcements, folder):
         drill.answer("", "Nepřeloženo", lesson, "an empty answer")
         drill.statistics("the wrong-answer list")
         # Told where the focus goes as STOP turns grey.
-        drill.check(drill.press("STOP", "STOP"), "Zkoušení zastaveno", "STOP", in_field=False)
+        stopped = "Zkoušení zastaveno"
+        if not announcements:  # with the learned list's entry, in the same description
+            stopped += ". " + learned.get_child_at_index(learned.get_child_count() - 1).get_name()
+        drill.check(drill.press("STOP", "STOP", with_focus=False), stopped, "STOP",
+                    in_field=False)
 
         # The same word and verdict again and again: each time told anew.
         drill.tab_to("Ukončit")
         drill.key(0x20)
         listener.wait_until(lambda: drill.focused_name() not in (None, "Ukončit"),
                             "the selection window")
-        Atspi.EditableText.set_text_contents(drill.showing("text", "Název:"), "taxi")
-        drill.open_drill()
+        name = drill.showing("text", "Název:")
+        Atspi.EditableText.set_text_contents(name, "nic")
+        drill.tab_to("Nahrát slovník")
+        drill.key(0x20)
+        drill.check_box("Chyba", "File not found.", "a failed load")
+        Atspi.EditableText.set_text_contents(name, "taxi")
+        drill.open_drill("START", "the drill window opens again after STOP")
         same = translations(SAME)
         drill.start("START on taxi")
         for round in (1, 2):
             drill.answer("", "Nepřeloženo", same, "an empty answer to taxi, %d" % round)
         for round in (1, 2):
             drill.answer("x", "Špatně", same, "a wrong answer to taxi, %d" % round)
+
+        # Left while drilling, the window opens again in the answer field.
+        drill.tab_to("Ukončit")
+        drill.key(0x20)
+        listener.wait_until(lambda: drill.focused_name() not in (None, "Ukončit"),
+                            "the selection window")
+        Atspi.EditableText.set_text_contents(name, "jedno")
+        drill.open_drill("Překlad :", "the drill window opens again while drilling")
+        drill.press("STOP", "STOP on jedno", with_focus=False)
+        drill.start("START on jedno")
+        drill.type_answer(translations(ONE)[drill.shown_word()])
+        drill.tab_to("OK")
+        drill.key(0x20)
+        drill.check_box("Zpráva", "Slovní zásoba vyčerpána, tvé znalosti jsou maximální.",
+                        "the exhaustion")
+
+        drill.tab_to("Ukončit")
+        drill.key(0x20)
+        listener.wait_until(lambda: drill.focused_name() not in (None, "Ukončit"),
+                            "the selection window")
+        Atspi.EditableText.set_text_contents(name, "dlouhy")
+        drill.tab_to("Nahrát slovník")
+        drill.key(0x20)
+        listener.wait_until(lambda: drill.focused_name() == "Slova prvního jazyka: cz",
+                            "the long dictionary loaded")
+        drill.positions("a long list")
         return drill.failures
     finally:
         processes.stop()
@@ -543,7 +679,7 @@ def main():
         raise TimeoutError("the drill took too long")
 
     signal.signal(signal.SIGALRM, out_of_time)  # never hang a test run; end what it started
-    signal.alarm(180)
+    signal.alarm(240)
     with tempfile.TemporaryDirectory() as folder:
         failures = run(os.path.abspath(sys.argv[1]), "--announcements" in sys.argv[2:], folder)
     print("%d failure(s)" % len(failures))

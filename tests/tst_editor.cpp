@@ -30,13 +30,14 @@
 
 namespace {
 
-// The controls that Tab reaches one after the other, starting at `first`.
+// The controls in their tab order, starting at `first`: those that Tab reaches one after the
+// other, and the radio buttons, of which Tab reaches the checked one.
 QList<QWidget *> tabOrder(QWidget *first, qsizetype count)
 {
     QList<QWidget *> order{first};
     for (QWidget *widget = first->nextInFocusChain(); order.size() < count && widget != first;
          widget = widget->nextInFocusChain()) {
-        if (widget->focusPolicy() & Qt::TabFocus)
+        if ((widget->focusPolicy() & Qt::TabFocus) || qobject_cast<QRadioButton *>(widget))
             order.append(widget);
     }
     return order;
@@ -529,25 +530,26 @@ void TestEditor::saveMessages_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("focused"); // the field that the focus returns to
 
     const QString noName = QStringLiteral("Nezadán název slovníku!");
     const QString noFirst = QStringLiteral("Nezadán první název jazyka!");
     const QString noSecond = QStringLiteral("Nezadán druhý název jazyka!");
     QTest::addRow("all three empty") << ""
                                      << ""
-                                     << "" << QStringList{noName, noFirst, noSecond};
+                                     << "" << QStringList{noName, noFirst, noSecond} << "Edit1";
     QTest::addRow("name empty") << ""
                                 << "A"
-                                << "B" << QStringList{noName};
+                                << "B" << QStringList{noName} << "Edit1";
     QTest::addRow("first language empty") << "n"
                                           << ""
-                                          << "B" << QStringList{noFirst};
+                                          << "B" << QStringList{noFirst} << "Edit2";
     QTest::addRow("second language empty") << "n"
                                            << "A"
-                                           << "" << QStringList{noSecond};
+                                           << "" << QStringList{noSecond} << "Edit3";
     QTest::addRow("both languages empty") << "n"
                                           << ""
-                                          << "" << QStringList{noFirst, noSecond};
+                                          << "" << QStringList{noFirst, noSecond} << "Edit2";
 }
 
 void TestEditor::saveMessages()
@@ -556,6 +558,7 @@ void TestEditor::saveMessages()
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(QStringList, messages);
+    QFETCH(QString, focused);
 
     WorkFolder folder;
     MessageRecorder recorder;
@@ -569,6 +572,9 @@ void TestEditor::saveMessages()
     QVERIFY(folder.dictionaryFolderEntries().isEmpty());
     QVERIFY(editor.form2.isVisible());
     QCOMPARE(editor.contents(), (QStringList{name, first, second, "x", "u"}));
+    // Where the name is to be typed, not on "Uložit".
+    QVERIFY(editor.form2.focusWidget());
+    QCOMPARE(editor.form2.focusWidget()->objectName(), focused);
 }
 
 void TestEditor::saveWritesBytes_data()

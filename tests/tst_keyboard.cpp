@@ -1,5 +1,5 @@
 // What Enter does in both programs' windows: it presses the focused push button, and in a
-// text field it presses nothing.
+// text field it presses nothing. How Tab and the arrow keys reach the editor's radio buttons.
 #include "tests/editorfixture.h"
 #include "tests/testsupport.h"
 #include "tests/trainerfixture.h"
@@ -7,8 +7,11 @@
 
 #include <QApplication>
 #include <QMap>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +25,9 @@ private slots:
     void enterPressesTheFocusedButton();
     void enterInATextFieldPressesNothing_data();
     void enterInATextFieldPressesNothing();
+    void tabEntersTheRadioGroupAtItsCheckedButton_data();
+    void tabEntersTheRadioGroupAtItsCheckedButton();
+    void arrowsMoveBetweenTheRadioButtons();
 };
 
 namespace {
@@ -166,6 +172,59 @@ void KeyboardTest::enterInATextFieldPressesNothing()
         QCOMPARE(spy->count(), 0);
     QVERIFY(windows.recorder.entries().isEmpty());
     QCOMPARE(field->text(), u"pes"_s);
+}
+
+void KeyboardTest::tabEntersTheRadioGroupAtItsCheckedButton_data()
+{
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("after");
+
+    for (const QString &checked : {u"RadioButton2"_s, u"RadioButton1"_s}) {
+        QTest::addRow("%s checked, Tab from OK", qPrintable(checked))
+            << checked << u"Button1"_s << int(Qt::NoModifier) << u"Edit1"_s;
+        QTest::addRow("%s checked, Shift+Tab from the name", qPrintable(checked))
+            << checked << u"Edit1"_s << int(Qt::ShiftModifier) << u"Button1"_s;
+    }
+}
+
+// As in any group of radio buttons: Tab enters the group at its checked button, whichever it
+// is, and leaves it from there.
+void KeyboardTest::tabEntersTheRadioGroupAtItsCheckedButton()
+{
+    QFETCH(QString, checked);
+    QFETCH(QString, from);
+    QFETCH(int, modifiers);
+    QFETCH(QString, after);
+
+    EditorWindows editor;
+    auto *button = control<QRadioButton>(editor.form1, checked.toLatin1().constData());
+    button->setChecked(true);
+    QVERIFY(focus(&editor.form1, control<QWidget>(editor.form1, from.toLatin1().constData())));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(QApplication::focusWidget(), button);
+    QTest::keyClick(button, Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(QApplication::focusWidget()->objectName(), after);
+    QVERIFY(button->isChecked());
+}
+
+// Up and Down move between the two choices and check the one they reach.
+void KeyboardTest::arrowsMoveBetweenTheRadioButtons()
+{
+    EditorWindows editor;
+    QVERIFY(editor.createNew()->isChecked());
+    QVERIFY(focus(&editor.form1, editor.createNew()));
+    for (const auto &[key, reached, other] :
+         {std::tuple{Qt::Key_Up, editor.editExisting(), editor.createNew()},
+          {Qt::Key_Down, editor.createNew(), editor.editExisting()},
+          {Qt::Key_Left, editor.editExisting(), editor.createNew()},
+          {Qt::Key_Right, editor.createNew(), editor.editExisting()}}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(QApplication::focusWidget(), reached);
+        QVERIFY(reached->isChecked());
+        QVERIFY(!other->isChecked());
+    }
 }
 
 QTEST_MAIN(KeyboardTest)

@@ -358,8 +358,11 @@ void QuickLearningTest::nothingToldIsLeftBehind()
             const bool statistics = widget == window.focusWidget() &&
                                     widget == trainer.wrongWords() &&
                                     description.contains(u"Statistika. "_s);
-            if (!description.isEmpty() && !shownWord && !statistics &&
-                (widget != window.focusWidget() || description != told))
+            // What is told, followed by what the control says of itself as the focus
+            // reaches it (a list's current entry, before Qt 6.5).
+            const bool isTold = widget == window.focusWidget() &&
+                                (description == told || description.startsWith(told + u". "_s));
+            if (!description.isEmpty() && !shownWord && !statistics && !isTold)
                 found.append(widget->objectName() + u": "_s + description);
         }
         return found;

@@ -10,6 +10,7 @@
 #include "widgets/labels.h"
 #include "widgets/window.h"
 
+#include <QShowEvent>
 #include <QStringList>
 #include <QTimer>
 
@@ -55,10 +56,27 @@ TForm2::TForm2(TForm1 &form1, QWidget *parent)
             Widgets::guarded(this, &TForm2::Button3Click));
     connect(ui->Button4, &QPushButton::clicked, this,
             Widgets::guarded(this, &TForm2::Button4Click));
+    // Enter presses nothing here; a screen reader is told what does.
+    connect(ui->Edit1, &QLineEdit::returnPressed, this, [this] {
+        Widgets::runGuarded([this] {
+            if (ui->Button3->isEnabled())
+                Widgets::focusAndAnnounce(ui->Edit1,
+                                          DrillSpeech::enterPressesNothing(ui->Label2->text()));
+        });
+    });
     connect(Timer1, &QTimer::timeout, this, Widgets::guarded(this, &TForm2::Timer1Timer));
 }
 
 TForm2::~TForm2() = default;
+
+// The window opens at the learner's next step, wherever Tab goes from there: START, or the
+// answer field while a drill runs.
+void TForm2::showEvent(QShowEvent *event)
+{
+    Widgets::SecondaryForm::showEvent(event);
+    if (!event->spontaneous())
+        (ui->Button2->isEnabled() ? static_cast<QWidget *>(ui->Button2) : ui->Edit1)->setFocus();
+}
 
 void TForm2::setChooser(Chooser chooser)
 {
@@ -128,24 +146,26 @@ void TForm2::Button2Click()
     for (QLabel *counter : {ui->Label8, ui->Label9, ui->Label10, ui->Label11, ui->Label16})
         Widgets::setCounter(counter, 0);
     ui->ListBox1->clear();
-    ui->Button2->setEnabled(false);
     ui->Button4->setEnabled(true);
     ui->Button3->setEnabled(true);
     m_seconds = 0;
     Timer1->start();
     drawWord();
+    // The focus in the answer field before START goes grey, so that it arrives there with the
+    // word, not passed on without it.
     Widgets::focusAndAnnounce(ui->Edit1, DrillSpeech::nextWord(ui->Label2->text()));
+    ui->Button2->setEnabled(false);
 }
 
 // STOP
 void TForm2::Button4Click()
 {
     Timer1->stop();
-    ui->Button4->setEnabled(false);
     ui->Button2->setEnabled(true);
     ui->Button3->setEnabled(false);
     showWord(QStringLiteral("---"));
-    Widgets::announce(this, DrillSpeech::stopped());
+    // Told where the focus goes as STOP goes grey.
+    Widgets::disableAndAnnounce(ui->Button4, DrillSpeech::stopped());
 }
 
 // Leave ("Ukončit")
@@ -193,15 +213,16 @@ void TForm2::Button3Click()
     case Verdict::Wrong:
         Widgets::setFontColour(ui->Label17, wrongColour);
         Widgets::incrementCounter(ui->Label9);
-        ui->ListBox1->append(QStringLiteral("Špatně: ") + A + QStringLiteral(" neznamená ") + S);
-        ui->ListBox1->append(correction);
+        // One append: the wrong answer is the entry a screen reader reaches first, and Down
+        // its correction.
+        ui->ListBox1->append(QStringList{
+            QStringLiteral("Špatně: ") + A + QStringLiteral(" neznamená ") + S, correction});
         break;
     case Verdict::Unanswered:
         Widgets::setFontColour(ui->Label17, wrongColour);
         Widgets::incrementCounter(ui->Label10);
         // "Npřeloženo" as the users have always read it in this list.
-        ui->ListBox1->append(QStringLiteral("Npřeloženo slovo: ") + S);
-        ui->ListBox1->append(correction);
+        ui->ListBox1->append(QStringList{QStringLiteral("Npřeloženo slovo: ") + S, correction});
         break;
     }
     // The newest correction in view, however long the list has grown.

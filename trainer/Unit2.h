@@ -8,6 +8,7 @@
 #include <random>
 
 class LearnedList;
+class QShowEvent;
 class QTimer;
 
 namespace Trainer {
@@ -45,6 +46,9 @@ public:
     // that a test knows which word is drawn; an empty chooser restores the generator.
     using Chooser = std::function<int(int bound)>;
     void setChooser(Chooser chooser);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void Button1Click();

@@ -27,4 +27,9 @@ QString stopped()
     return QStringLiteral("Zkoušení zastaveno");
 }
 
+QString enterPressesNothing(const QString &word)
+{
+    return QStringLiteral("Odpověď potvrďte tlačítkem OK. ") + nextWord(word);
+}
+
 } // namespace DrillSpeech

@@ -21,4 +21,7 @@ QString afterAnswer(AnswerCheck::Verdict verdict, const QString &correction,
 
 QString stopped();
 
+// Enter in the answer field presses nothing: how to answer instead, and the word again.
+QString enterPressesNothing(const QString &word);
+
 } // namespace DrillSpeech

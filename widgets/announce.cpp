@@ -1,6 +1,7 @@
 #include "widgets/announce.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QObject>
@@ -27,7 +28,42 @@ void sendAnnouncement(QWidget *control, const QString &text)
 #else
 constexpr bool hasAnnouncements = false;
 
-void sendAnnouncement(QWidget *, const QString &) {}
+const char *const notifierName = "memorkaNotifier";
+
+// A window's notifier is a notification to a screen reader, named with its text.
+QAccessibleInterface *notifierAccessible(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("QWidget") ||
+        object->objectName() != QLatin1String(notifierName))
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    return new QAccessibleWidget(widget, QAccessible::Notification, widget->accessibleName());
+}
+
+// Qt has no announcements before 6.8. In their place a notification appears for a moment,
+// which a screen reader reads as it appears (Orca 43 does); it draws nothing, and is gone
+// again before anything is drawn.
+void sendAnnouncement(QWidget *control, const QString &text)
+{
+    if (!QAccessible::isActive()) // no screen reader to read it
+        return;
+    static const bool installed = [] {
+        QAccessible::installFactory(notifierAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    QWidget *window = control->window();
+    auto *notifier =
+        window->findChild<QWidget *>(QLatin1String(notifierName), Qt::FindDirectChildrenOnly);
+    if (!notifier) {
+        notifier = new QWidget(window);
+        notifier->setObjectName(QLatin1String(notifierName));
+        notifier->setGeometry(0, 0, 1, 1);
+    }
+    notifier->setAccessibleName(text);
+    notifier->show();
+    notifier->hide();
+}
 #endif
 
 const char *const describedAs = "memorkaDescribedAs";
@@ -50,9 +86,8 @@ void setDescription(QWidget *control, const QString &text)
 }
 
 // Puts an announcement in the place of a control's own description until the focus moves
-// on from it in its window (before Qt 6.8), or takes the description away for as long as
-// the focus stays after an announcement (6.8 on), then gives the description back. Given
-// back while the focus stays, it would be told as changed and said once more.
+// on from it in its window, then gives the description back. Given back while the focus
+// stays, it would be told as changed and said once more.
 class DescriptionKeeper : public QObject
 {
     Q_OBJECT
@@ -65,7 +100,6 @@ public:
     void keep(QWidget *control, const QString &text)
     {
         watch(control);
-        m_heldBack = false;
         m_text = text;
         // From empty, so that the change is told also when the same text comes again.
         control->setAccessibleDescription(QString());
@@ -75,16 +109,7 @@ public:
     // The text kept at the control, if it keeps one.
     std::optional<QString> kept(const QWidget *control) const
     {
-        return m_control == control && !m_heldBack ? std::optional(m_text) : std::nullopt;
-    }
-
-    void holdBack(QWidget *control)
-    {
-        if (lastingDescription(control).isEmpty() && control->accessibleDescription().isEmpty())
-            return;
-        watch(control);
-        m_heldBack = true;
-        setDescription(control, QString());
+        return m_control == control ? std::optional(m_text) : std::nullopt;
     }
 
     bool holds(const QWidget *control) const { return m_control == control; }
@@ -112,7 +137,6 @@ private:
 
     void restore()
     {
-        m_heldBack = false;
         if (!m_control)
             return;
         m_control->removeEventFilter(this);
@@ -122,7 +146,6 @@ private:
 
     QPointer<QWidget> m_control;
     QString m_text;
-    bool m_heldBack = false;
 };
 
 // One for each window, which owns it.
@@ -182,12 +205,18 @@ private:
     std::vector<std::function<QString()>> m_parts;
 };
 
+// Where the focus is yet to come, the control's description, read with the control as the
+// focus reaches it and again whenever the screen reader is asked where it is; it goes as
+// the focus moves on. Where the focus is already, an announcement; before Qt 6.8 the text
+// is the description too, for the screen reader asked where it is (Qt 6.4 tells no new
+// description, so it is not said twice).
 void tellScreenReader(QWidget *control, const QString &text)
 {
-    if (hasAnnouncements)
-        sendAnnouncement(control, text);
-    else
+    const bool focused = control->window()->focusWidget() == control;
+    if (!focused || !hasAnnouncements)
         keeper(control).keep(control, text);
+    if (focused)
+        sendAnnouncement(control, text);
 }
 
 AnnouncementSink &sink()
@@ -218,15 +247,8 @@ QWidget *nextFocus(QWidget *control)
 
 void focusAndAnnounce(QWidget *control, const QString &text)
 {
-    if (hasAnnouncements) {
-        // Its own description would come before the announcement, and say again what it says.
-        keeper(control).holdBack(control);
-        // After the focus, which would cut the announcement short.
-        control->setFocus();
-        sink()(control, text);
-        return;
-    }
-    // Before the focus arrives, so that the control is read with it.
+    // Before the focus arrives, so that the control is read with it; where it is there
+    // already, an announcement.
     sink()(control, text);
     control->setFocus();
 }

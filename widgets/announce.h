@@ -9,12 +9,14 @@ class QWidget;
 namespace Widgets {
 
 // What a screen reader says of a change that a sighted user sees at a glance, without the
-// focus going anywhere it would not go anyway. Where Qt has announcements (6.8 on), they
-// carry the text. Before that, the text is the description of the control with the focus,
-// which a screen reader reads with the control as the focus reaches it; it is removed
-// again as the focus moves on in the window, so that it is never read out of date.
+// focus going anywhere it would not go anyway. Told with the focus, the text is the
+// description of the control that the focus reaches, read with the control and when the
+// screen reader is asked where it is; it is removed again as the focus moves on in the
+// window, so that it is never read out of date. Told where the focus is already, it is an
+// announcement (before Qt 6.8, which has none, a notification shown for a moment).
 
-// Gives `control` the focus and has the text said with it.
+// Gives `control` the focus and has the text said with it; where the control has the focus
+// already, announced.
 void focusAndAnnounce(QWidget *control, const QString &text);
 
 // Has the text said where the focus is in the window of `widget`.

@@ -25,9 +25,11 @@ void showBox(MessageKind kind, const QString &text)
         kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, programTitle(),
         text, QMessageBox::Ok, QApplication::activeWindow());
     box->setTextFormat(Qt::PlainText);
-    // What its icon shows, for a screen reader, which finds every box an alert.
-    box->setAccessibleDescription(kind == MessageKind::Error ? QStringLiteral("Chyba")
-                                                             : QStringLiteral("Zpráva"));
+    // What its icon shows, for a screen reader, which finds every box an alert: in its name,
+    // since a description would take the place of its text.
+    box->setAccessibleName(
+        programTitle() + QStringLiteral(" - ") +
+        (kind == MessageKind::Error ? QStringLiteral("Chyba") : QStringLiteral("Zpráva")));
     Edition::showModal(std::move(box));
 }
 

@@ -28,9 +28,14 @@ int ListBoxModel::rowCount(const QModelIndex &parent) const
 
 QVariant ListBoxModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_items.size() || role != Qt::DisplayRole)
+    if (!index.isValid() || index.row() >= m_items.size())
         return {};
-    return m_items.at(index.row());
+    if (role == Qt::DisplayRole)
+        return m_items.at(index.row());
+    // Asked only by a screen reader, for the entries it reads.
+    if (role == Qt::AccessibleDescriptionRole)
+        return QStringLiteral("%1 z %2").arg(index.row() + 1).arg(m_items.size());
+    return {};
 }
 
 void ListBoxModel::setItems(const QStringList &items)
@@ -126,6 +131,7 @@ void ListBox::rowsInserted(const QModelIndex &parent, int start, int end)
 {
     m_layoutPending = true;
     m_appendedSinceFocus = true;
+    m_newestStart = start;
     // Qt keeps what it told a screen reader of each entry, and renumbers all it keeps at
     // every insertion: with an entry told at each, a long drill would cost more at every
     // answer. What it kept of the entries before is dropped instead, but not while the focus
@@ -152,7 +158,8 @@ QModelIndex ListBox::entryOnFocus() const
         return {};
     const QModelIndex current = currentIndex();
     if (m_newestFirstReached && (m_appendedSinceFocus || !current.isValid()))
-        return m_model->index(rows - 1);
+        return m_model->index(m_newestStart >= 0 && m_newestStart < rows ? m_newestStart
+                                                                         : rows - 1);
     return current.isValid() ? current : m_model->index(0);
 }
 
@@ -171,6 +178,7 @@ void ListBox::focusInEvent(QFocusEvent *event)
 void ListBox::reset()
 {
     m_layoutPending = true;
+    m_newestStart = -1;
     QListView::reset();
 }
 

@@ -41,8 +41,10 @@ private:
 // A read-only list of text entries, fast for very long lists.
 // Reached from the keyboard, it has a current entry, selected, which a screen reader says on
 // entry and from which Up and Down move: the first, or the one left current when the focus
-// last left; in a list that grows at its end (setNewestFirstReached) the newest, once
-// entries have been appended since.
+// last left; in a list that grows at its end (setNewestFirstReached) the first of the
+// entries appended last together (one append), once entries have been appended since, so
+// that Down goes on to the others. A screen reader is told each entry's place in the whole
+// list ("19 z 21"), which it cannot count where it counts only the entries in view.
 class ListBox : public QListView
 {
     Q_OBJECT
@@ -86,6 +88,7 @@ private:
     QModelIndex entryOnFocus() const;
 
     ListBoxModel *m_model;
+    int m_newestStart = -1; // the first row of the last append, -1 before any since a reset
     bool m_layoutPending = false;
     bool m_lastEntryWanted = false;
     bool m_newestFirstReached = false;
