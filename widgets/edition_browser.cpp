@@ -24,6 +24,7 @@
 #include <emscripten.h>
 #include <emscripten/bind.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <deque>
 #include <map>
@@ -158,13 +159,13 @@ std::vector<QPointer<QWidget>> &forms()
     return followed;
 }
 
-// Whether leaving the page would lose what a form beyond the first holds: one is shown.
+// Whether leaving the page would lose what a form beyond the first (the program's main
+// window) holds: one is shown.
 bool hasWork()
 {
-    int shown = 0;
-    for (const QPointer<QWidget> &form : forms())
-        shown += form && form->isVisible();
-    return shown > 1;
+    const auto &followed = forms();
+    return std::any_of(followed.begin() + std::min<std::size_t>(1, followed.size()), followed.end(),
+                       [](const QPointer<QWidget> &form) { return form && form->isVisible(); });
 }
 
 // JavaScript, which clang-format would lay out as C++ (and its versions differently).
