@@ -146,6 +146,12 @@ build_web() {
     other_qt web packaging/web/webqt.sh "Qt for WebAssembly"
     export EMSDK=$qt_prefix/emsdk NODE_PATH=/usr/share/nodejs
     export BINARYEN_CORES=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
+    # CMake keeps the toolchain file of a folder's first configure: a new Qt (another
+    # recipe) starts the folder's configuration afresh.
+    local toolchain=$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake
+    if ! grep -qx "CMAKE_TOOLCHAIN_FILE:[A-Z]*=$toolchain" "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
+        rm -rf "$BUILD_DIR/CMakeCache.txt" "$BUILD_DIR/CMakeFiles"
+    fi
     # Debian's Qt 6.8 source leaves the automatic inclusion of static plugins off; the
     # programs need their platform plugin linked in.
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
