@@ -64,11 +64,12 @@ WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-
                   libz-mingw-w64-dev librsvg2-bin icoutils nsis fonts-liberation fonts-dejavu-core)
 WINDOWS_TEST_PACKAGES=(wine64 fonts-wine locales xvfb xdotool python3 clang-format)
 # The web edition (packaging/web/webqt.sh installs what the Qt build needs itself): the
-# fonts it ships, its icons, a static server; for its tests and benchmark Chromium and npm.
+# fonts it ships, its icons, a static server; for its tests and benchmark Chromium, Firefox
+# ESR (one check) and npm.
 WEB_PACKAGES=(cmake ninja-build emscripten qt6-base-dev qt6-base-dev-tools fonts-liberation
               fonts-dejavu-core librsvg2-bin python3)
 # npm comes with a node from elsewhere, which Debian's npm would not install beside.
-WEB_TEST_PACKAGES=(chromium)
+WEB_TEST_PACKAGES=(chromium firefox-esr)
 command -v npm >/dev/null || WEB_TEST_PACKAGES+=(npm)
 case "${1:-run}" in
 build) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}") ;;
