@@ -20,8 +20,10 @@
 #   ./build.sh windows-test  the same, then run the test suite under Wine and try the zip
 #                       and the installer in fresh Wine prefixes
 #   ./build.sh web      build the web edition (build-web) against a Qt for WebAssembly built
-#                       from Debian's qt6-base source with Debian's emscripten (cached, see
-#                       packaging/web/webqt.sh) and make its folder and its tar.gz
+#                       from Debian 13's qt6-base source with Debian 13's emscripten (cached,
+#                       see packaging/web/webqt.sh; on another release in a Debian 13 root
+#                       kept between runs, packaging/web/trixie-root.sh) and make its folder
+#                       and its tar.gz
 #   ./build.sh web-serve  the same, then serve it on http://127.0.0.1:8080/ (PORT)
 #   ./build.sh web-test   the same, then run the browser suite (tests/web) in headless Chromium
 #   ./build.sh web-bench  the same, then the web edition's benchmark (first paint, size)
