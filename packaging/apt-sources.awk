@@ -5,7 +5,7 @@
 #       deb-src entries, in the format of their file (packaging/qt-source.sh)
 #   awk -f apt-sources.awk -v codename=bookworm -v want=archive FILE...
 #       the address of each entry of the release's own suite (codename alone): its first URI
-#       (.ci/debian-root)
+#       (packaging/debian-root.sh)
 # Disabled (Enabled: no), commented and non-deb entries are left out.
 
 function ours(suite) { return suite == codename || index(suite, codename "-") == 1 }

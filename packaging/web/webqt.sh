@@ -4,6 +4,7 @@
 # before from the same ingredients, and prints the prefix it is installed under:
 #
 #   prefix=$(packaging/web/webqt.sh)
+#   packaging/web/webqt.sh --packages   only prints the Debian packages the build needs
 #
 # Ingredients: the qt6-base source of the version of the installed qt6-base-dev (whose
 # moc, rcc and uic serve as host tools, QT_HOST_PATH=/usr), Debian's emscripten with the
@@ -33,7 +34,8 @@ say() { echo "webqt: $*" >&2; }
 # The configure flags. Threads need SharedArrayBuffer, which only a cross-origin isolated
 # page gets (headers a plain static server does not send), and a Debian emscripten build of
 # its threaded libraries: the programs need neither. OpenGL stays: Qt 6.4's wasm compositor
-# draws the windows with WebGL.
+# draws the windows with WebGL. Left out for size (the trainer's wasm gzipped has at most
+# 5 MB): the embedded MIME database and Markdown, which no form shows.
 QT_FLAGS=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=OFF
@@ -56,9 +58,16 @@ QT_FLAGS=(
     -DFEATURE_system_freetype=OFF
     -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_system_pcre2=OFF
+    -DFEATURE_mimetype_database=OFF
+    -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF
 )
 
 packages_needed=(dpkg-dev cmake ninja-build perl python3 emscripten qt6-base-dev qt6-base-dev-tools)
+if [ "${1:-}" = --packages ]; then
+    echo "${packages_needed[@]}"
+    exit 0
+fi
 
 . "$here/../install-missing.sh"
 . "$here/../qt-source.sh"
