@@ -1,5 +1,7 @@
 #include "widgets/announce.h"
 
+#include "widgets/edition.h"
+
 #include <QAccessible>
 #include <QEvent>
 #include <QFocusEvent>
@@ -188,6 +190,7 @@ void tellScreenReader(QWidget *control, const QString &text)
         sendAnnouncement(control, text);
     else
         keeper(control).keep(control, text);
+    Edition::announceOnPage(text);
 }
 
 AnnouncementSink &sink()

@@ -59,6 +59,64 @@ var Memorka = (function () {
     return window.createQtAppInstance || window[name.replace(/[^a-zA-Z0-9_]/g, '_') + '_entry'];
   }
 
+  // What the program has a screen reader say (widgets/screenreader_browser.cpp): each text
+  // a line of its own in the page's live region, which a screen reader reads as it comes;
+  // the texts of one moment as one line, in order. Old lines go, unread again.
+  var unsaid = [];
+  function speak(text) {
+    unsaid.push(text);
+    if (unsaid.length > 1) return;
+    setTimeout(function () {
+      var region = document.getElementById('speech');
+      var line = document.createElement('p');
+      line.textContent = unsaid.map(function (part) {
+        return /[.!?:…]$/.test(part) ? part : part + '.';
+      }).join(' ');
+      unsaid = [];
+      if (!region) return;
+      region.appendChild(line);
+      while (region.childNodes.length > 5) region.removeChild(region.firstChild);
+    }, 0);
+  }
+
+  // Qt's text box that the keys reach (its input context's) holds the focus of the page while
+  // a program has it: it carries the name, the description and the text of the control with
+  // the focus in the program, so that it never reads out what was typed into another.
+  function keyBox() {
+    var boxes = document.querySelectorAll('input');
+    for (var i = 0; i < boxes.length; ++i) {
+      if (boxes[i]['data-qinputcontext'] !== undefined) return boxes[i];
+    }
+    return null;
+  }
+  function describeKeyBox(name, description, text) {
+    var box = keyBox();
+    if (!box) return;
+    if (name) box.setAttribute('aria-label', name); else box.removeAttribute('aria-label');
+    if (description) box.setAttribute('aria-description', description);
+    else box.removeAttribute('aria-description');
+    if (box.value !== text) box.value = text;
+  }
+
+  // Qt mirrors the windows into the page for a screen reader once its button for that is
+  // pressed, which it hides from the eye: the programs press it at once, so that a screen
+  // reader finds them without looking for it.
+  function mirrorWindows(screen) {
+    function press() {
+      var buttons = screen.querySelectorAll('button');
+      for (var i = 0; i < buttons.length; ++i) {
+        if (buttons[i].textContent === 'Enable Screen Reader') {
+          buttons[i].click();
+          return true;
+        }
+      }
+      return false;
+    }
+    if (press()) return;
+    var watch = new MutationObserver(function () { if (press()) watch.disconnect(); });
+    watch.observe(screen, { childList: true, subtree: true });
+  }
+
   // Starts the program `name` (its script is loaded) in the page's screen, in the data
   // folder kept in the browser. `ready` resolves once its first window is drawn.
   var ready = null;
@@ -66,8 +124,11 @@ var Memorka = (function () {
     keepStorage();
     watchForUpdates();
     var screen = document.getElementById('screen');
+    mirrorWindows(screen);
     ready = new Promise(function (resolve, reject) {
       factory(name)({
+        memorkaSay: speak,
+        memorkaKeyBox: describeKeyBox,
         qtContainerElements: [screen],
         arguments: ['--user-data'],
         print: function (text) { console.log(text); },
