@@ -116,9 +116,10 @@ async function type(page, text) {
   if (session) await session.detach();
 }
 
-// Replaces the text of a line edit as typed: click, select all, type.
-async function fill(page, name, text) {
-  await click(page, name);
+// Replaces the text of a line edit (of the window titled `title`, if given) as typed: click,
+// select all, type.
+async function fill(page, name, text, title) {
+  await click(page, name, title);
   await page.keyboard.press('Control+A');
   await page.keyboard.press('Backspace');
   await type(page, text);
