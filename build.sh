@@ -22,6 +22,8 @@
 #   ./build.sh web      build the web edition (build-web) against a Qt for WebAssembly built
 #                       from Debian's qt6-base source with Debian's emscripten (cached, see
 #                       packaging/web/webqt.sh) and make its folder and its tar.gz
+#                       (MEMORKA_WEB_DICTIONARIES=FOLDER ships the .vcb files of FOLDER with it,
+#                       offered on its page: docs/web.md)
 #   ./build.sh web-serve  the same, then serve it on http://127.0.0.1:8080/ (PORT)
 #   ./build.sh web-test   the same, then run the browser suite (tests/web) in headless Chromium
 #   ./build.sh web-bench  the same, then the web edition's benchmark (first paint, size)
@@ -261,6 +263,10 @@ web | web-serve | web-test | web-bench)
     fi
     [ -z "${MEMORKA_WEB_BUILD_ONLY:-}" ] || exit 0
     web_folder=$(ls -d "$BUILD_DIR"/memorka-*-web)
+    # A teacher's lessons beside the pages (docs/web.md).
+    if [ -n "${MEMORKA_WEB_DICTIONARIES:-}" ]; then
+        packaging/web/lessons.sh "$MEMORKA_WEB_DICTIONARIES" "$web_folder"
+    fi
     ls -l "$web_folder"/*.wasm "$web_folder.tar.gz"
     case "$1" in
     web-serve)

@@ -1,6 +1,9 @@
 // The web edition's side of what a screen reader hears (edition.h): the page's live region
-// and the page's text box that the keys reach (packaging/web/page/memorka.js).
+// and the page's text box that the keys reach (packaging/web/page/memorka.js); and the name
+// that a link to the trainer's page gives (trainer.html?slovnik=NAME), put into "Název".
 #include "widgets/edition.h"
+
+#include "widgets/announce.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -15,6 +18,9 @@
 #include <QWidget>
 
 #include <emscripten.h>
+#include <emscripten/bind.h>
+
+#include <string>
 
 namespace Widgets::Edition {
 
@@ -74,12 +80,15 @@ QString textOf(const QWidget *widget)
     return {};
 }
 
-// The page's text box that the keys reach stands for the control with the focus.
+// The page's text box that the keys reach stands for the control with the focus, with what
+// the control stands for even while an announcement holds its description back: the page's
+// screen reader stays in that box and reads it whenever asked.
 void describeForKeys(QWidget *widget)
 {
     const QString name = widget ? accessibleText(widget, QAccessible::Name) : QString();
-    const QString description =
-        widget ? accessibleText(widget, QAccessible::Description) : QString();
+    QString description = widget ? Widgets::description(widget) : QString();
+    if (description.isEmpty() && widget)
+        description = accessibleText(widget, QAccessible::Description);
     describeKeyBox(name.toUtf8().constData(), description.toUtf8().constData(),
                    textOf(widget).toUtf8().constData());
 }
@@ -117,6 +126,23 @@ void focusMoved(QWidget *old, QWidget *now)
     if (!parts.isEmpty())
         announceOnPage(parts.join(QStringLiteral(", ")));
 }
+
+// Puts `name` into the first field of the program's window, as if the learner had typed it,
+// and says so.
+void fillName(const std::string &name)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || qobject_cast<QMessageBox *>(window))
+            continue;
+        for (auto *field : window->findChildren<QLineEdit *>()) {
+            if (!field->isEnabled() || !field->isVisibleTo(window))
+                continue;
+            field->setText(QString::fromStdString(name));
+            announceOnPage(accessibleText(field, QAccessible::Name) + u' ' + field->text());
+            return;
+        }
+    }
+}
 } // namespace
 
 void followForScreenReader()
@@ -132,3 +158,8 @@ void announceOnPage(const QString &text)
 }
 
 } // namespace Widgets::Edition
+
+EMSCRIPTEN_BINDINGS(memorka_link)
+{
+    emscripten::function("memorkaFillName", &Widgets::Edition::fillName);
+}

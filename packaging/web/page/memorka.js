@@ -101,20 +101,37 @@ var Memorka = (function () {
   // Qt mirrors the windows into the page for a screen reader once its button for that is
   // pressed, which it hides from the eye: the programs press it at once, so that a screen
   // reader finds them without looking for it.
+  // Qt draws in a shadow tree inside the screen, which it has made once the program runs.
+  function shadowRoots(node) {
+    var roots = [];
+    (function walk(at) {
+      for (var child = at.firstElementChild; child; child = child.nextElementSibling) {
+        if (child.shadowRoot) {
+          roots.push(child.shadowRoot);
+          walk(child.shadowRoot);
+        }
+        walk(child);
+      }
+    })(node);
+    return roots;
+  }
   function mirrorWindows(screen) {
+    var roots = shadowRoots(screen);
     function press() {
-      var buttons = screen.querySelectorAll('button');
-      for (var i = 0; i < buttons.length; ++i) {
-        if (buttons[i].textContent === 'Enable Screen Reader') {
-          buttons[i].click();
-          return true;
+      for (var r = 0; r < roots.length; ++r) {
+        var buttons = roots[r].querySelectorAll('button');
+        for (var i = 0; i < buttons.length; ++i) {
+          if (buttons[i].textContent === 'Enable Screen Reader') {
+            buttons[i].click();
+            return true;
+          }
         }
       }
       return false;
     }
     if (press()) return;
     var watch = new MutationObserver(function () { if (press()) watch.disconnect(); });
-    watch.observe(screen, { childList: true, subtree: true });
+    roots.forEach(function (root) { watch.observe(root, { childList: true, subtree: true }); });
   }
 
   // Starts the program `name` (its script is loaded) in the page's screen, in the data
@@ -124,8 +141,22 @@ var Memorka = (function () {
     keepStorage();
     watchForUpdates();
     var screen = document.getElementById('screen');
-    mirrorWindows(screen);
-    ready = new Promise(function (resolve, reject) {
+    // A link that names a dictionary of the site (trainer.html?slovnik=NAME) has it taken
+    // first, before the trainer reads its data folder, and then put into "Název".
+    var asked = name === 'trainer' && window.MemorkaDictionaries
+      ? MemorkaDictionaries.takeAsked() : Promise.resolve(null);
+    ready = asked.then(function (dictionary) {
+      return run(name, screen).then(function (module) {
+        mirrorWindows(screen);
+        if (dictionary !== null) module.memorkaFillName(dictionary);
+        return module;
+      });
+    });
+    return ready;
+  }
+
+  function run(name, screen) {
+    return new Promise(function (resolve, reject) {
       factory(name)({
         memorkaSay: speak,
         memorkaKeyBox: describeKeyBox,
@@ -142,7 +173,9 @@ var Memorka = (function () {
         }
       }).then(function (module) {
         Memorka.module = module;
-        say('status', '');
+        // What an import before the start said stays a while, for the learner to read.
+        var status = document.getElementById('status');
+        setTimeout(function () { say('status', ''); }, status.dataset.kept ? 15000 : 0);
         requestAnimationFrame(function () {
           requestAnimationFrame(function () {
             performance.mark('memorka-first-paint');
@@ -151,7 +184,6 @@ var Memorka = (function () {
         });
       }, reject);
     });
-    return ready;
   }
 
   return {
