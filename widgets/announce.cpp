@@ -259,11 +259,6 @@ void describe(QWidget *control, const QString &text)
         setDescription(control, text);
 }
 
-QString description(const QWidget *control)
-{
-    return lastingDescription(control);
-}
-
 void describeOnFocus(QWidget *control, std::function<QString()> text)
 {
     FocusDescriber::of(control).add(std::move(text));

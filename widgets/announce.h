@@ -30,10 +30,6 @@ void disableAndAnnounce(QWidget *control, const QString &text);
 // focus stays there.
 void describe(QWidget *control, const QString &text);
 
-// What describe() last said the control stands for: its description while no announcement
-// stands in its place or holds it back.
-QString description(const QWidget *control);
-
 // A part of the description of `control`, worked out anew each time the focus reaches it;
 // the parts follow each other in the order given, after an announcement kept there.
 void describeOnFocus(QWidget *control, std::function<QString()> text);

@@ -3,8 +3,6 @@
 // that a link to the trainer's page gives (trainer.html?slovnik=NAME), put into "Název".
 #include "widgets/edition.h"
 
-#include "widgets/announce.h"
-
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -80,15 +78,14 @@ QString textOf(const QWidget *widget)
     return {};
 }
 
-// The page's text box that the keys reach stands for the control with the focus, with what
-// the control stands for even while an announcement holds its description back: the page's
-// screen reader stays in that box and reads it whenever asked.
+// The page's text box that the keys reach stands for the control with the focus, described
+// as the control is: without the description that an announcement holds back, which the
+// page's screen reader would say once more as changed.
 void describeForKeys(QWidget *widget)
 {
     const QString name = widget ? accessibleText(widget, QAccessible::Name) : QString();
-    QString description = widget ? Widgets::description(widget) : QString();
-    if (description.isEmpty() && widget)
-        description = accessibleText(widget, QAccessible::Description);
+    const QString description =
+        widget ? accessibleText(widget, QAccessible::Description) : QString();
     describeKeyBox(name.toUtf8().constData(), description.toUtf8().constData(),
                    textOf(widget).toUtf8().constData());
 }

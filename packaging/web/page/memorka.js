@@ -147,7 +147,9 @@ var Memorka = (function () {
       ? MemorkaDictionaries.takeAsked() : Promise.resolve(null);
     ready = asked.then(function (dictionary) {
       return run(name, screen).then(function (module) {
-        mirrorWindows(screen);
+        // Not in the editor: Qt 6.8.2's mirror fails there as its editing window first
+        // takes the focus (docs/web.md), and the program would stop at that.
+        if (name === 'trainer') mirrorWindows(screen);
         if (dictionary !== null) module.memorkaFillName(dictionary);
         return module;
       });

@@ -82,9 +82,14 @@ test('the trainer heard in the browser', async (s) => {
     const line = await said(page, (l) => l.includes('Špatně'), 'the verdict');
     assert.match(line, new RegExp(`Špatně\\. Správně má být: .+\\. Tvé znalosti: 0%\\. Slovo: ${next}\\.$`));
 
-    const field = (await tree(page)).find((n) => n.role === 'textbox' && /^Překlad/.test(n.name) &&
-                                              n.description === `Slovo: ${next}`);
-    assert.ok(field, `the answer field described by "${next}"`);
+    // Back in the answer field, it is described by the word again (after the announcement
+    // its description is held back, so that the reader does not say the word twice).
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Shift+Tab');
+    await said(page, (l) => l.startsWith('Překlad'), 'the focus back in the answer field');
+    const fields = (await tree(page)).filter((n) => n.role === 'textbox' && /^Překlad/.test(n.name));
+    assert.deepEqual(fields.map((n) => n.description), [`Slovo: ${next}`, `Slovo: ${next}`],
+                     'the mirrored answer field and the box the keys reach');
     // The box the keys reach holds what the answer field holds (now nothing), never the
     // name typed into "Název" before it, nor the last answer.
     const keys = await page.evaluate(() => Array.from(document.querySelectorAll('input'))

@@ -30,9 +30,9 @@ test('a dictionary saved in the editor', async (s) => {
     await t.click(page, 'RadioButton2', ACTION); // Vytvořit nový slovník
     await t.click(page, 'Button1', ACTION);
     await t.until(page, (w) => w.some((x) => x.title === EDITING), 'the editing window');
-    await t.fill(page, 'Edit1', 'zvirata');
-    await t.fill(page, 'Edit2', 'Čeština');
-    await t.fill(page, 'Edit3', 'English');
+    await t.fill(page, 'Edit1', 'zvirata', EDITING);
+    await t.fill(page, 'Edit2', 'Čeština', EDITING);
+    await t.fill(page, 'Edit3', 'English', EDITING);
     await t.click(page, 'memo1', EDITING);
     await t.type(page, 'pes\nkočka');
     await t.click(page, 'Memo2', EDITING);
