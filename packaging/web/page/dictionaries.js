@@ -102,24 +102,30 @@ var MemorkaDictionaries = (function () {
     setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
   }
 
+  // A line of a list of dictionaries: the name and a button that does `action` ("Stáhnout")
+  // with it, named for a screen reader with the dictionary's name.
+  function entry(name, action, act) {
+    var li = document.createElement('li');
+    li.appendChild(document.createTextNode(name + ' '));
+    var button = document.createElement('button');
+    button.textContent = action;
+    button.setAttribute('aria-label', action + ' slovník ' + name);
+    button.onclick = act;
+    li.appendChild(button);
+    return li;
+  }
+
   function show(db) {
     return names(db).then(function (list) {
       var ul = document.getElementById('dictionaries');
       ul.textContent = '';
       document.getElementById('none').hidden = list.length > 0;
       list.forEach(function (name) {
-        var li = document.createElement('li');
-        li.appendChild(document.createTextNode(name + ' '));
-        var button = document.createElement('button');
-        button.textContent = 'Stáhnout';
-        button.setAttribute('aria-label', 'Stáhnout slovník ' + name);
-        button.onclick = function () {
-          read(db, name).then(function (entry) {
-            if (entry && entry.contents) download(name, entry.contents);
+        ul.appendChild(entry(name, 'Stáhnout', function () {
+          read(db, name).then(function (kept) {
+            if (kept && kept.contents) download(name, kept.contents);
           });
-        };
-        li.appendChild(button);
-        ul.appendChild(li);
+        }));
       });
     });
   }
@@ -254,15 +260,9 @@ var MemorkaDictionaries = (function () {
       list.textContent = '';
       document.getElementById('site-section').hidden = names.length === 0;
       names.forEach(function (name) {
-        var li = document.createElement('li');
-        li.appendChild(document.createTextNode(name + ' '));
-        var button = document.createElement('button');
-        button.textContent = 'Nahrát';
-        button.setAttribute('aria-label', 'Nahrát slovník ' + name);
-        button.onclick = function () {
+        var li = entry(name, 'Nahrát', function () {
           takeFromSite(db, name).then(function () { return show(db); });
-        };
-        li.appendChild(button);
+        });
         li.appendChild(document.createTextNode(' '));
         var link = document.createElement('a');
         link.href = 'trainer.html?slovnik=' + encodeURIComponent(name);
