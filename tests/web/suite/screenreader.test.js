@@ -86,7 +86,9 @@ test('the trainer heard in the browser', async (s) => {
     // its description is held back, so that the reader does not say the word twice).
     await page.keyboard.press('Tab');
     await page.keyboard.press('Shift+Tab');
-    await said(page, (l) => l.startsWith('Překlad'), 'the focus back in the answer field');
+    const back = await said(page, (l) => l.includes('Překlad :, textové pole, Slovo'),
+                            'the focus back in the answer field');
+    assert.match(back, new RegExp(`Překlad :, textové pole, Slovo: ${next}\\.$`));
     const fields = (await tree(page)).filter((n) => n.role === 'textbox' && /^Překlad/.test(n.name));
     assert.deepEqual(fields.map((n) => n.description), [`Slovo: ${next}`, `Slovo: ${next}`],
                      'the mirrored answer field and the box the keys reach');
