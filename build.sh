@@ -66,11 +66,12 @@ WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-
                   libz-mingw-w64-dev librsvg2-bin icoutils nsis fonts-liberation fonts-dejavu-core)
 WINDOWS_TEST_PACKAGES=(wine64 fonts-wine locales xvfb xdotool python3 clang-format)
 # The web edition (packaging/web/webqt.sh installs what the Qt build needs itself): the
-# fonts it ships, its icons, a static server; for its tests and benchmark Chromium and npm.
+# fonts it ships, its icons, a static server; for its tests and benchmark Chromium, Firefox
+# ESR (one check) and npm.
 WEB_PACKAGES=(cmake ninja-build emscripten qt6-base-dev qt6-base-dev-tools fonts-liberation
               fonts-dejavu-core librsvg2-bin python3)
 # npm comes with a node from elsewhere, which Debian's npm would not install beside.
-WEB_TEST_PACKAGES=(chromium)
+WEB_TEST_PACKAGES=(chromium firefox-esr)
 command -v npm >/dev/null || WEB_TEST_PACKAGES+=(npm)
 case "${1:-run}" in
 build) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}") ;;
@@ -148,6 +149,12 @@ build_web() {
     other_qt web packaging/web/webqt.sh "Qt for WebAssembly"
     export EMSDK=$qt_prefix/emsdk NODE_PATH=/usr/share/nodejs
     export BINARYEN_CORES=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
+    # CMake keeps the toolchain file of a folder's first configure: a new Qt (another
+    # recipe) starts the folder's configuration afresh.
+    local toolchain=$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake
+    if ! grep -qx "CMAKE_TOOLCHAIN_FILE:[A-Z]*=$toolchain" "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
+        rm -rf "$BUILD_DIR/CMakeCache.txt" "$BUILD_DIR/CMakeFiles"
+    fi
     # Debian's Qt 6.8 source leaves the automatic inclusion of static plugins off; the
     # programs need their platform plugin linked in.
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
