@@ -23,7 +23,8 @@
 #                       from Debian 13's qt6-base source with Debian 13's emscripten (cached,
 #                       see packaging/web/webqt.sh; on another release in a Debian 13 root
 #                       kept between runs, packaging/web/trixie-root.sh) and make its folder
-#                       and its tar.gz
+#                       and its tar.gz (MEMORKA_WEB_DICTIONARIES=FOLDER ships the .vcb files
+#                       of FOLDER with it, offered on its page: docs/web.md)
 #   ./build.sh web-serve  the same, then serve it on http://127.0.0.1:8080/ (PORT)
 #   ./build.sh web-test   the same, then run the browser suite (tests/web) in headless Chromium
 #   ./build.sh web-bench  the same, then the web edition's benchmark (first paint, size)
@@ -270,6 +271,10 @@ web | web-serve | web-test | web-bench)
     fi
     [ -z "${MEMORKA_WEB_BUILD_ONLY:-}" ] || exit 0
     web_folder=$(ls -d "$BUILD_DIR"/memorka-*-web)
+    # A teacher's lessons beside the pages (docs/web.md).
+    if [ -n "${MEMORKA_WEB_DICTIONARIES:-}" ]; then
+        packaging/web/lessons.sh "$MEMORKA_WEB_DICTIONARIES" "$web_folder"
+    fi
     ls -l "$web_folder"/*.wasm "$web_folder.tar.gz"
     case "$1" in
     web-serve)

@@ -2,7 +2,8 @@
 # where their results are kept, the recipe whose hash names them, one build per recipe at a
 # time, and the release's own qt6-base source, fetched through a private apt state, patched,
 # configured, built and installed. Sourced; needs a function `say` that writes progress to
-# stderr, `here` (the calling script's folder, whose patches/*.patch are applied) and the
+# stderr, `here` (the calling script's folder, whose patches/*.patch and
+# patches/<upstream version>/*.patch are applied) and the
 # array QT_FLAGS (the configure flags), and install-missing.sh. A build goes qt_start,
 # recipe=$(qt_recipe ...), qt_lock, qt_unpack, what the system needs of its own, qt_build:
 # all but qt_recipe set variables of the calling shell (named below) or end it, so they are
@@ -85,8 +86,17 @@ qt_recipe() {
     echo "host qt6-base-dev-tools $(dpkg-query -W -f='${Version}' qt6-base-dev-tools)"
     echo "flags ${QT_FLAGS[*]}"
     [ -z "${2:-}" ] || echo "$2"
-    for patch in "$here"/patches/*.patch; do
-        [ -f "$patch" ] && echo "patch $(basename "$patch") $(sha256sum < "$patch" | cut -d' ' -f1)"
+    for patch in $(qt_patches); do
+        echo "patch $(basename "$patch") $(sha256sum < "$patch" | cut -d' ' -f1)"
+    done
+    true
+}
+
+# qt_patches: the patches of every version, then those of this one (patches/6.8.2/).
+qt_patches() {
+    local patch
+    for patch in "$here"/patches/*.patch "$here/patches/$upstream"/*.patch; do
+        [ -f "$patch" ] && echo "$patch"
     done
     true
 }
@@ -126,8 +136,7 @@ qt_unpack() {
     fetch_source "$work" "$qt_version"
     source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
     [ -n "$source" ] || { say "no unpacked source in $work"; exit 1; }
-    for patch in "$here"/patches/*.patch; do
-        [ -f "$patch" ] || continue
+    for patch in $(qt_patches); do
         say "applying $(basename "$patch")"
         patch -d "$source" -p1 --forward --quiet < "$patch" >&2
     done

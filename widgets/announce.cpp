@@ -1,5 +1,7 @@
 #include "widgets/announce.h"
 
+#include "widgets/edition.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -215,8 +217,10 @@ void tellScreenReader(QWidget *control, const QString &text)
     const bool focused = control->window()->focusWidget() == control;
     if (!focused || !hasAnnouncements)
         keeper(control).keep(control, text);
-    if (focused)
+    if (focused) {
         sendAnnouncement(control, text);
+        Edition::announceOnPage(text);
+    }
 }
 
 AnnouncementSink &sink()

@@ -42,4 +42,16 @@ void followForm(QWidget *form);
 // (runGuarded).
 void afterKeeping(const QStringList &paths, std::function<void()> then);
 
+// What a screen reader hears beyond Qt's own accessibility. On the desktop that is all it
+// needs. In the browser, whose Qt passes neither announcements nor the focus on to the
+// page's screen reader, the page's live region says where the focus goes (the control's
+// name and description, as a desktop screen reader says them), each announcement and each
+// message box with its kind; the page's text box that the keys reach carries the name,
+// the description and the text of the control with the focus, never what was typed
+// elsewhere.
+void followForScreenReader();
+
+// Has the page's screen reader say the text (announce.h): in the browser only.
+void announceOnPage(const QString &text);
+
 } // namespace Widgets::Edition

@@ -57,6 +57,10 @@ void showNextBox()
         openBox() = nullptr;
         showNextBox();
     });
+    // What the box is (its description: the kind its icon shows) and what it says.
+    QStringList speech{box->accessibleDescription(), box->text()};
+    speech.removeAll(QString());
+    announceOnPage(speech.join(QStringLiteral(": ")));
     box->show();
 }
 

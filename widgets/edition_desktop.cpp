@@ -23,4 +23,8 @@ void afterKeeping(const QStringList &, std::function<void()> then)
     then();
 }
 
+void followForScreenReader() {}
+
+void announceOnPage(const QString &) {}
+
 } // namespace Widgets::Edition

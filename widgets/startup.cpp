@@ -81,6 +81,7 @@ bool startProgram(Program program, const QStringList &arguments)
                                             : QStringLiteral("cz.memorka.Editor"));
     setProgramTitle(titleOf(program));
     installFontSubstitutions();
+    Edition::followForScreenReader();
     if (program == Program::Editor)
         FileSystem::prepareProcess();
     // The installed program's Start-menu entry asks for the user's own data folder.

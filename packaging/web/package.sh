@@ -29,7 +29,7 @@ if $label; then
     done
     sed -e 's/@PROGRAM@/label/g' -e 's/@TITLE@/Memorka/g' "$page/program.html.in" \
         > "$folder/label.html"
-    cp "$page/memorka.js" "$page/memorka.css" "$folder/"
+    cp "$page/memorka.js" "$page/memorka.css" "$page/dictionaries.js" "$folder/"
     exit 0
 fi
 

@@ -165,6 +165,81 @@ var Memorka = (function () {
     return window.createQtAppInstance || window[name.replace(/[^a-zA-Z0-9_]/g, '_') + '_entry'];
   }
 
+  // What the program has a screen reader say (widgets/screenreader_browser.cpp): each text
+  // a line of its own in the page's live region, which a screen reader reads as it comes;
+  // the texts of one moment as one line, in order. Old lines go, unread again.
+  var unsaid = [];
+  function speak(text) {
+    unsaid.push(text);
+    if (unsaid.length > 1) return;
+    setTimeout(function () {
+      var region = document.getElementById('speech');
+      var line = document.createElement('p');
+      line.textContent = unsaid.map(function (part) {
+        return /[.!?:…]$/.test(part) ? part : part + '.';
+      }).join(' ');
+      unsaid = [];
+      if (!region) return;
+      region.appendChild(line);
+      while (region.childNodes.length > 5) region.removeChild(region.firstChild);
+    }, 0);
+  }
+
+  // Qt's text box that the keys reach (its input context's) holds the focus of the page while
+  // a program has it: it carries the name, the description and the text of the control with
+  // the focus in the program, so that it never reads out what was typed into another.
+  function keyBox() {
+    var boxes = document.querySelectorAll('input');
+    for (var i = 0; i < boxes.length; ++i) {
+      if (boxes[i]['data-qinputcontext'] !== undefined) return boxes[i];
+    }
+    return null;
+  }
+  function describeKeyBox(name, description, text) {
+    var box = keyBox();
+    if (!box) return;
+    if (name) box.setAttribute('aria-label', name); else box.removeAttribute('aria-label');
+    if (description) box.setAttribute('aria-description', description);
+    else box.removeAttribute('aria-description');
+    if (box.value !== text) box.value = text;
+  }
+
+  // Qt mirrors the windows into the page for a screen reader once its button for that is
+  // pressed, which it hides from the eye: the programs press it at once, so that a screen
+  // reader finds them without looking for it.
+  // Qt draws in a shadow tree inside the screen, which it has made once the program runs.
+  function shadowRoots(node) {
+    var roots = [];
+    (function walk(at) {
+      for (var child = at.firstElementChild; child; child = child.nextElementSibling) {
+        if (child.shadowRoot) {
+          roots.push(child.shadowRoot);
+          walk(child.shadowRoot);
+        }
+        walk(child);
+      }
+    })(node);
+    return roots;
+  }
+  function mirrorWindows(screen) {
+    var roots = shadowRoots(screen);
+    function press() {
+      for (var r = 0; r < roots.length; ++r) {
+        var buttons = roots[r].querySelectorAll('button');
+        for (var i = 0; i < buttons.length; ++i) {
+          if (buttons[i].textContent === 'Enable Screen Reader') {
+            buttons[i].click();
+            return true;
+          }
+        }
+      }
+      return false;
+    }
+    if (press()) return;
+    var watch = new MutationObserver(function () { if (press()) watch.disconnect(); });
+    roots.forEach(function (root) { watch.observe(root, { childList: true, subtree: true }); });
+  }
+
   // Starts the program `name` (its script is loaded) in the page's screen, in the data
   // folder kept in the browser. `ready` resolves once its first window is drawn.
   var ready = null;
@@ -179,8 +254,27 @@ var Memorka = (function () {
       ready.catch(function () {});
       return ready;
     }
-    ready = new Promise(function (resolve, reject) {
+    // A link that names a dictionary of the site (trainer.html?slovnik=NAME) has it taken
+    // first, before the trainer reads its data folder, and then put into "Název".
+    var asked = name === 'trainer' && window.MemorkaDictionaries
+      ? MemorkaDictionaries.takeAsked() : Promise.resolve(null);
+    ready = asked.then(function (dictionary) {
+      return run(name, screen).then(function (module) {
+        // Not in the editor: Qt 6.8.2's mirror fails there as its editing window first
+        // takes the focus (docs/web.md), and the program would stop at that.
+        if (name === 'trainer') mirrorWindows(screen);
+        if (dictionary !== null) module.memorkaFillName(dictionary);
+        return module;
+      });
+    });
+    return ready;
+  }
+
+  function run(name, screen) {
+    return new Promise(function (resolve, reject) {
       factory(name)({
+        memorkaSay: speak,
+        memorkaKeyBox: describeKeyBox,
         qtContainerElements: [screen],
         arguments: ['--user-data'],
         print: function (text) { console.log(text); },
@@ -195,7 +289,9 @@ var Memorka = (function () {
         }
       }).then(function (module) {
         Memorka.module = module;
-        say('status', '');
+        // What an import before the start said stays a while, for the learner to read.
+        var status = document.getElementById('status');
+        setTimeout(function () { say('status', ''); }, status.dataset.kept ? 15000 : 0);
         fitScreen(screen, module);
         watchLeaving(module);
         module.memorkaEnded = ended;
@@ -207,7 +303,6 @@ var Memorka = (function () {
         });
       }, reject);
     });
-    return ready;
   }
 
   return {
