@@ -27,9 +27,7 @@ void showBox(MessageKind kind, const QString &text)
     box->setTextFormat(Qt::PlainText);
     // What its icon shows, for a screen reader, which finds every box an alert: in its name,
     // since a description would take the place of its text.
-    box->setAccessibleName(
-        programTitle() + QStringLiteral(" - ") +
-        (kind == MessageKind::Error ? QStringLiteral("Chyba") : QStringLiteral("Zpráva")));
+    box->setAccessibleName(programTitle() + QStringLiteral(" - ") + kindName(kind));
     Edition::showModal(std::move(box));
 }
 
@@ -39,6 +37,11 @@ MessageSink &sink()
     return value;
 }
 } // namespace
+
+QString kindName(MessageKind kind)
+{
+    return kind == MessageKind::Error ? QStringLiteral("Chyba") : QStringLiteral("Zpráva");
+}
 
 void setProgramTitle(const QString &newTitle)
 {

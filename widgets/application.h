@@ -16,6 +16,9 @@ void installFontSubstitutions();
 
 enum class MessageKind { Message, Error };
 
+// What a box of the kind is, as a screen reader is told it: what its icon shows.
+QString kindName(MessageKind kind);
+
 // Where messages go. By default a modal box with one OK button; tests put a recorder here.
 using MessageSink = std::function<void(MessageKind kind, const QString &text)>;
 MessageSink setMessageSink(MessageSink sink);

@@ -57,10 +57,10 @@ void showNextBox()
         openBox() = nullptr;
         showNextBox();
     });
-    // What the box is (its description: the kind its icon shows) and what it says.
-    QStringList speech{box->accessibleDescription(), box->text()};
-    speech.removeAll(QString());
-    announceOnPage(speech.join(QStringLiteral(": ")));
+    // What the box is (the kind its icon shows) and what it says.
+    const MessageKind kind =
+        box->icon() == QMessageBox::Critical ? MessageKind::Error : MessageKind::Message;
+    announceOnPage(kindName(kind) + QStringLiteral(": ") + box->text());
     box->show();
 }
 
