@@ -37,3 +37,15 @@ if(NOT DEFINED QT_HOST_PATH_CMAKE_DIR)
     set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cmake)
 endif()
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QT_HOST_PATH QT_HOST_PATH_CMAKE_DIR)
+
+# The same source gives the same bytes (Qt's libraries, built with this file, and the
+# programs): no link time in the PE headers, and no build folder in the binaries' file
+# names (__FILE__ in Qt's warnings), the source and build folders mapped to fixed names.
+# The build folder comes last: given last, it wins where it lies inside the source folder.
+foreach(language C CXX)
+    string(APPEND CMAKE_${language}_FLAGS_INIT
+        " -ffile-prefix-map=${CMAKE_SOURCE_DIR}=src -ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
+endforeach()
+foreach(kind EXE SHARED MODULE)
+    string(APPEND CMAKE_${kind}_LINKER_FLAGS_INIT " -Wl,--no-insert-timestamp")
+endforeach()
