@@ -2,6 +2,7 @@
 
 #include "system/filesystem.h"
 #include "widgets/application.h"
+#include "widgets/groupboxframe.h"
 
 namespace Widgets {
 
@@ -15,6 +16,7 @@ void startProgram(Program program)
 {
     setProgramTitle(titleOf(program));
     installFontSubstitutions();
+    keepGroupBoxFramesClosed();
     if (program == Program::Editor)
         FileSystem::prepareProcess();
 }
