@@ -13,7 +13,8 @@
 # Where the packages differ, diffoscope (Debian's package, when installed) shows how.
 #
 # Prints the packages' SHA-256 sums; exits 0 when they match, 1 otherwise. JOBS limits the
-# builds; MEMORKA_REPRODUCIBLE_KEEP=1 keeps the scratch folder (under TMPDIR, /var/tmp).
+# builds. The scratch folder (under TMPDIR, /var/tmp) goes at the end unless the packages
+# differ or a build fails, or MEMORKA_REPRODUCIBLE_KEEP=1 keeps it.
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
 with_qt=0
@@ -82,6 +83,7 @@ for package in "$work"/first/memorka-*.zip "$work"/first/memorka-*.exe; do
         say "$file is the same: $(sha256sum < "$package" | cut -d' ' -f1)"
     else
         status=1
+        keep=1
         say "$file differs: $(sha256sum < "$package" | cut -d' ' -f1) and $(sha256sum < "$other" | cut -d' ' -f1)"
         if command -v diffoscope >/dev/null; then
             diffoscope --no-progress --max-report-size 200000 "$package" "$other" >&2 || true
