@@ -7,7 +7,6 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
-#include <cmath>
 #include <memory>
 
 namespace Widgets {
@@ -15,12 +14,12 @@ namespace Widgets {
 namespace {
 
 // The longest length from `start` whose device pixels, as a style rounds the start and the
-// length each on its own (Qt's qDrawShadeRect), end within those of start + length: at 125 %
-// a frame 7 pixels down in a box of 177 would otherwise draw its last line one device pixel
-// below the box, where nothing shows it.
+// length each on its own (Qt's qDrawShadeRect), end within those of the box, which reach to
+// start + length rounded: at 125 % a frame 7 pixels down in a box of 177 would otherwise draw
+// its last line one device pixel below the box, where nothing shows it.
 int lengthWithin(int start, int length, qreal ratio)
 {
-    const int end = int(std::floor(ratio * (start + length) + 1e-6));
+    const int end = qRound(ratio * (start + length));
     while (length > 0 && qRound(ratio * start) + qRound(ratio * length) > end)
         --length;
     return length;
