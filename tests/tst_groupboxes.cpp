@@ -8,6 +8,7 @@
 
 #include <QGroupBox>
 #include <QImage>
+#include <QStringList>
 #include <QTest>
 
 #include <algorithm>
@@ -49,6 +50,14 @@ int darkest(const QImage &image, QPoint from, QPoint step, int count)
         value = std::min(value, qGray(image.pixel(from)));
     return value;
 }
+// The grey values of the last `count` pixels of the middle column, from the bottom up.
+QString lastRows(const QImage &image, int count)
+{
+    QStringList values;
+    for (int y = image.height() - 1; y >= 0 && y >= image.height() - count; --y)
+        values << QString::number(qGray(image.pixel(image.width() / 2, y)));
+    return values.join(u' ');
+}
 } // namespace
 
 void GroupBoxTest::initTestCase()
@@ -80,14 +89,18 @@ void GroupBoxTest::framesAreClosed()
     const qreal scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
     QCOMPARE(group->devicePixelRatioF(), scale);
 
-    // The frame's left line starts on a whole device pixel at every scale: the bottom line,
-    // within the last pixels that one logical pixel covers, must be drawn as dark.
+    // The frame's left line starts on a whole device pixel at every scale. The bottom line,
+    // in the last pixels that two logical pixels cover (a style may draw the frame a pixel
+    // inside the box), must be drawn as dark: where it is lost, those pixels are the box's
+    // background.
     const QImage shown = group->grab().toImage();
-    const int reach = int(std::ceil(scale)) + 1;
+    const int reach = 2 * int(std::ceil(scale)) + 2;
     const int left = darkest(shown, {0, shown.height() / 2}, {1, 0}, reach);
     const int bottom = darkest(shown, {shown.width() / 2, shown.height() - 1}, {0, -1}, reach);
-    QVERIFY2(bottom <= left + 8,
-             qPrintable(u"bottom line %1, left line %2"_s.arg(bottom).arg(left)));
+    QVERIFY2(
+        bottom <= left + 8,
+        qPrintable(u"bottom line %1, left line %2 (the last rows: %3)"_s.arg(bottom).arg(left).arg(
+            lastRows(shown, reach + 2))));
 }
 
 QTEST_MAIN(GroupBoxTest)
