@@ -64,7 +64,8 @@ FUZZ_PACKAGES=(clang libclang-rt-dev)
 # The cross build (packaging/windows/crossqt.sh installs what the Qt build needs itself), the
 # icons, the installer, and for the tests Wine, a virtual X server and its tools.
 WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools
-                  libz-mingw-w64-dev librsvg2-bin icoutils nsis fonts-liberation fonts-dejavu-core)
+                  libz-mingw-w64-dev librsvg2-bin icoutils nsis fonts-liberation fonts-dejavu-core
+                  python3)
 WINDOWS_TEST_PACKAGES=(wine64 fonts-wine locales xvfb xdotool python3 clang-format)
 # The web edition (packaging/web/webqt.sh installs what the Qt build needs itself): the
 # fonts it ships, its icons, a static server; for its tests and benchmark Chromium, Firefox

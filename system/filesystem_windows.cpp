@@ -166,9 +166,13 @@ InputFile::InputFile(const QString &path)
     checkLength(native);
     if (isFolder(native))
         throw FileError::notARegularFile();
-    // Shared for reading only, as the programs' first version opened it: a file that another
-    // program is writing is not read half-written.
-    HANDLE file = CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    // Shared as a reader shares (as Qt's own files are): a file that an editor or a sync tool
+    // keeps open for writing while sharing it is read; one opened without sharing still gives
+    // the sharing violation. Deletion is not shared: while the trainer reads, a save of the
+    // editor is refused at once with that error, before it writes anything (Windows would not
+    // let it rename over the open file at the end).
+    const DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    HANDLE file = CreateFileW(native.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         throwLastError();

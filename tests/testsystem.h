@@ -48,6 +48,35 @@ private:
     QString m_failure;
 };
 
+// Ways another program (an editor, a sync tool) keeps a dictionary open for writing while
+// sharing it. The programs read such a file; a save over it shows `saveError` (empty: it
+// is saved).
+struct SharedKind
+{
+    QString kind;
+    QString saveError;
+};
+QList<SharedKind> sharedKinds();
+
+// Keeps the file at `path` open for reading and writing that way while the object lives.
+class SharedHolder
+{
+public:
+    SharedHolder(const QString &path, const QString &kind);
+    ~SharedHolder();
+    SharedHolder(const SharedHolder &) = delete;
+    SharedHolder &operator=(const SharedHolder &) = delete;
+
+    // Empty when the file is held, else why the system refused.
+    QString failure() const { return m_failure; }
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;
+    QString m_failure;
+};
+
 // What `path` is and what it leads to: type, identity, size and time of each, so that a
 // replaced or changed node shows.
 QList<quint64> nodeIdentity(const QString &path);

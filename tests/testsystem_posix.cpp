@@ -96,6 +96,33 @@ HostileNode::HostileNode(const WorkFolder &folder, const QString &kind)
 
 HostileNode::~HostileNode() = default;
 
+// POSIX has no sharing modes: a file open elsewhere is read and replaced as any other.
+QList<SharedKind> sharedKinds()
+{
+    return {{"open for writing", QString()}};
+}
+
+struct SharedHolder::State
+{
+    int descriptor = -1;
+};
+
+SharedHolder::SharedHolder(const QString &path, const QString &kind)
+    : m_state(std::make_unique<State>())
+{
+    if (kind != u"open for writing")
+        qFatal("no such kind of holding: %s", qPrintable(kind));
+    m_state->descriptor = open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (m_state->descriptor < 0)
+        m_failure = QString::fromLocal8Bit(std::strerror(errno));
+}
+
+SharedHolder::~SharedHolder()
+{
+    if (m_state->descriptor >= 0)
+        close(m_state->descriptor);
+}
+
 QList<quint64> nodeIdentity(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);

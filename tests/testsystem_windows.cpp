@@ -110,6 +110,39 @@ HostileNode::~HostileNode()
         SetFileAttributesW(m_state->path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// A save keeps the file and says why: without its deletion shared the old file cannot be
+// opened to be replaced, and with it Windows does not rename over a file open elsewhere.
+QList<SharedKind> sharedKinds()
+{
+    return {{"sharing reads and writes", sharingViolation},
+            {"sharing reads, writes and deletion", denied}};
+}
+
+struct SharedHolder::State
+{
+    HANDLE held = INVALID_HANDLE_VALUE;
+};
+
+SharedHolder::SharedHolder(const QString &path, const QString &kind)
+    : m_state(std::make_unique<State>())
+{
+    DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    if (kind == u"sharing reads, writes and deletion")
+        sharing |= FILE_SHARE_DELETE;
+    else if (kind != u"sharing reads and writes")
+        qFatal("no such kind of holding: %s", qPrintable(kind));
+    m_state->held = CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, sharing, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (m_state->held == INVALID_HANDLE_VALUE)
+        m_failure = lastError();
+}
+
+SharedHolder::~SharedHolder()
+{
+    if (m_state->held != INVALID_HANDLE_VALUE)
+        CloseHandle(m_state->held);
+}
+
 QList<quint64> nodeIdentity(const QString &path)
 {
     const std::wstring native = wide(path);

@@ -92,6 +92,8 @@ private slots:
     void saveOverAFolder();
     void hostileFiles_data();
     void hostileFiles();
+    void sharedFiles_data();
+    void sharedFiles();
     void nulInTheName_data();
     void nulInTheName();
     void refusedNames_data();
@@ -382,6 +384,59 @@ void FaultsTest::hostileFiles()
     }
     QCOMPARE(TestSystem::nodeIdentity(path), before);
     QCOMPARE(folder.dictionaryFolderEntries(), entries);
+}
+
+void FaultsTest::sharedFiles_data()
+{
+    QTest::addColumn<QString>("kind");   // how another program holds slovnik/lekce1.vcb
+    QTest::addColumn<QString>("action"); // load (trainer), open or save (editor)
+    QTest::addColumn<QString>("error");  // of a save
+
+    for (const TestSystem::SharedKind &kind : TestSystem::sharedKinds()) {
+        const QByteArray name = kind.kind.toUtf8();
+        for (const char *action : {"load", "open", "save"})
+            QTest::addRow("%s, %s", name.constData(), action)
+                << kind.kind << action << kind.saveError;
+    }
+}
+
+// A dictionary that another program keeps open for writing while sharing it is read as any
+// other; a save replaces it where the sharing allows, else says why and leaves it.
+void FaultsTest::sharedFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, action);
+    QFETCH(QString, error);
+    WorkFolder folder;
+    folder.writeDictionary("lekce1", lesson);
+    const TestSystem::SharedHolder holder(folder.path() + "/slovnik/lekce1.vcb", kind);
+    if (!holder.failure().isEmpty())
+        QSKIP(qPrintable(holder.failure()));
+    MessageRecorder recorder;
+
+    if (action == "load") {
+        TrainerWindows trainer;
+        trainer.loadDictionary("lekce1");
+        QCOMPARE(recorder.errors(), {});
+        QCOMPARE(trainer.wordCount()->text(), "2");
+        QCOMPARE(trainer.language1()->text(), u"Čeština"_s);
+        return;
+    }
+    Widgets::startProgram(Widgets::Program::Editor);
+    EditorWindows editor;
+    editor.open("lekce1");
+    QCOMPARE(recorder.errors(), {});
+    QCOMPARE(editor.contents(),
+             (QStringList{"lekce1", u"Čeština"_s, "English", u"pes|kočka"_s, "dog|cat"}));
+    if (action == "save") {
+        editor.secondWords()->setPlainText("dog\nkitten");
+        QTest::mouseClick(editor.save(), Qt::LeftButton);
+        QCOMPARE(recorder.errors(), error.isEmpty() ? QStringList() : QStringList{error});
+        const QByteArray saved = dictionaryBytes({u"Čeština"_s, u"pes"_s, u"kočka"_s, u"---"_s,
+                                                  u"English"_s, u"dog"_s, u"kitten"_s, u"---"_s});
+        QCOMPARE(folder.readDictionary("lekce1"), error.isEmpty() ? saved : lesson);
+        QCOMPARE(folder.dictionaryFolderEntries(), QStringList{"lekce1.vcb"});
+    }
 }
 
 void FaultsTest::nulInTheName_data()

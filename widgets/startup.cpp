@@ -4,6 +4,7 @@
 #include "system/filesystem.h"
 #include "widgets/application.h"
 #include "widgets/edition.h"
+#include "widgets/groupboxframe.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,6 +83,7 @@ bool startProgram(Program program, const QStringList &arguments)
     setProgramTitle(titleOf(program));
     installFontSubstitutions();
     Edition::followForScreenReader();
+    keepGroupBoxFramesClosed();
     if (program == Program::Editor)
         FileSystem::prepareProcess();
     // The installed program's Start-menu entry asks for the user's own data folder.

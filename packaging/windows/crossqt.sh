@@ -37,7 +37,10 @@ say() { echo "crossqt: $*" >&2; }
 # tabletevent needs wintab.h, which Debian's source tarball does not ship. Direct2D stays
 # (Qt 6.8's Windows font database needs it), but without Direct2D 1.1 Qt skips the Direct2D
 # platform plugin, which the programs do not use and which compiles the windows plugin a
-# second time.
+# second time. QT_AVOID_CMAKE_ARCHIVING_API: the MIME database in QtCore is then compressed
+# by Qt's Perl script, whose gzip header has no time, instead of by CMake, which puts the
+# time of the build there; xmlstarlet, which the script finds, minifies it first, as CMake
+# does.
 QT_FLAGS=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -65,9 +68,10 @@ QT_FLAGS=(
     -DFEATURE_freetype=ON
     -DFEATURE_harfbuzz=ON
     -DFEATURE_zstd=OFF
+    -DQT_AVOID_CMAKE_ARCHIVING_API=ON
 )
 
-packages_needed=(dpkg-dev cmake ninja-build perl g++-mingw-w64-x86-64-posix
+packages_needed=(dpkg-dev cmake ninja-build perl xmlstarlet g++-mingw-w64-x86-64-posix
                  qt6-base-dev qt6-base-dev-tools)
 
 . "$here/../install-missing.sh"

@@ -37,3 +37,16 @@ if(NOT DEFINED QT_HOST_PATH_CMAKE_DIR)
     set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cmake)
 endif()
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QT_HOST_PATH QT_HOST_PATH_CMAKE_DIR)
+
+# The same source gives the same bytes (Qt's libraries, built with this file, and the
+# programs): no link time in the PE headers, and no build folder in the binaries' file
+# names (__FILE__ in Qt's warnings): the source folder is left out of them and the build
+# folder named "build", which wins where it lies inside the source folder, being given last.
+# Set, not appended: CMake reads this file more than once.
+set(memorka_prefix_maps
+    "-ffile-prefix-map=${CMAKE_SOURCE_DIR}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}/=build/")
+set(CMAKE_C_FLAGS_INIT "${memorka_prefix_maps}")
+set(CMAKE_CXX_FLAGS_INIT "${memorka_prefix_maps}")
+foreach(kind EXE SHARED MODULE)
+    set(CMAKE_${kind}_LINKER_FLAGS_INIT "-Wl,--no-insert-timestamp")
+endforeach()

@@ -1,11 +1,22 @@
 # Makes the portable zip and the installer of the Windows version (target windows_packages):
 # the build installed into a clean STAGE folder (stripped), STAGE as ZIP, and the NSIS
 # installer SETUP from NSI, with lists of the staged files for its install and uninstall.
-foreach(variable BUILD_DIR STAGE ZIP NSI SETUP)
+# Both come out byte for byte the same from every build of the same source (docs/windows.md).
+foreach(variable BUILD_DIR STAGE ZIP NSI SETUP PYTHON3 CHANGELOG)
     if(NOT ${variable})
         message(FATAL_ERROR "package.cmake needs ${variable}")
     endif()
 endforeach()
+
+# The release's time, which the stripped programs and libraries carry in their headers
+# (Debian's binutils take SOURCE_DATE_EPOCH for it) and the zip and the installer as the
+# files' time: the same on every build of the same source.
+execute_process(COMMAND ${PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/zipstage.py --release-time ${CHANGELOG}
+                OUTPUT_VARIABLE release_time OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
+if(status)
+    message(FATAL_ERROR "No release time from ${CHANGELOG}")
+endif()
+set(ENV{SOURCE_DATE_EPOCH} ${release_time})
 
 file(REMOVE_RECURSE ${STAGE})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE} --strip
@@ -14,11 +25,9 @@ if(status)
     message(FATAL_ERROR "Installing into ${STAGE} failed")
 endif()
 
-get_filename_component(stage_parent ${STAGE} DIRECTORY)
-get_filename_component(stage_name ${STAGE} NAME)
-file(REMOVE ${ZIP})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip ${stage_name}
-                WORKING_DIRECTORY ${stage_parent} RESULT_VARIABLE status)
+# The staged files get the release's time and fixed rights, the zip sorted entries.
+execute_process(COMMAND ${PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/zipstage.py ${STAGE} ${ZIP}
+                RESULT_VARIABLE status)
 if(status)
     message(FATAL_ERROR "Making ${ZIP} failed")
 endif()
