@@ -40,9 +40,16 @@ fi
 rm -rf "$folder" "$folder.tar" "$folder.tar.gz"
 mkdir -p "$folder/icons"
 for program in trainer editor; do
-    for ext in js wasm data; do
+    for ext in wasm data; do
         cp "$build/$program/$program.$ext" "$folder/"
     done
+    # Emscripten 3.1.6 (Debian 12) names the preloaded files of each build with a random
+    # UUID, which only its preload cache (not used here) reads: named here by the data's
+    # hash instead, so that the same tree gives the same bytes.
+    uuid=$(sha256sum <"$build/$program/$program.data" | cut -c1-32 \
+        | sed 's/^\(.\{8\}\)\(.\{4\}\)\(.\{4\}\)\(.\{4\}\)/\1-\2-\3-\4-/')
+    sed "s/\"package_uuid\":\"[0-9a-f-]*\"/\"package_uuid\":\"$uuid\"/" \
+        "$build/$program/$program.js" >"$folder/$program.js"
 done
 # The checker of the page's imports.
 cp "$build/packaging/web/memorka-check.js" "$build/packaging/web/memorka-check.wasm" "$folder/"
