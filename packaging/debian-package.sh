@@ -29,6 +29,7 @@ out=${1:?usage: debian-package.sh OUT_DIR [reproducible]}
 reproducible=false
 [ "${2:-}" != reproducible ] || reproducible=true
 jobs=${JOBS:-$(nproc)}
+[ "$(id -u)" -eq 0 ] || { echo "deb: it makes Debian roots (mmdebstrap, chroot): run it as root" >&2; exit 2; }
 
 . packaging/install-missing.sh
 . packaging/debian-archive.sh
