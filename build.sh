@@ -89,7 +89,9 @@ fuzz) PACKAGES=("${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}") ;;
 windows) PACKAGES=("${WINDOWS_PACKAGES[@]}") ;;
 windows-test) PACKAGES=("${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}") ;;
 web | web-serve) PACKAGES=("${WEB_PACKAGES[@]}") ;;
-web-test | web-bench) PACKAGES=("${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}") ;;
+web-test | web-bench)
+    PACKAGES=("${WEB_PACKAGES[@]}")
+    [ -n "${MEMORKA_WEB_BUILD_ONLY:-}" ] || PACKAGES+=("${WEB_TEST_PACKAGES[@]}") ;;
 *) PACKAGES=("${BUILD_PACKAGES[@]}") ;;
 esac
 
@@ -144,6 +146,26 @@ other_qt() {
     step=$SECONDS
     qt_prefix=$("$2")
     took "$3 ($qt_prefix)"
+}
+
+# build_web COMMAND: the web edition into BUILD_DIR, its folder and its tar.gz, against the
+# Qt for WebAssembly of this release (packaging/web/webqt.sh); for web-bench also the
+# one-label page it is measured against.
+build_web() {
+    other_qt web packaging/web/webqt.sh "Qt for WebAssembly"
+    export EMSDK=$qt_prefix/emsdk NODE_PATH=/usr/share/nodejs
+    export BINARYEN_CORES=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
+    # Debian's Qt 6.8 source leaves the automatic inclusion of static plugins off; the
+    # programs need their platform plugin linked in.
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+        -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DMEMORKA_WERROR="$MEMORKA_WERROR" \
+        -DBUILD_TESTING=OFF -DMEMORKA_BUILD_BENCHMARKS=OFF
+    cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}"
+    cmake --build "$BUILD_DIR" --target web_package
+    took "the build"
+    [ "$1" != web-bench ] || cmake --build "$BUILD_DIR" --target web_bench_page
 }
 
 case "${1:-run}" in
@@ -229,19 +251,24 @@ windows | windows-test)
     fi
     ;;
 web | web-serve | web-test | web-bench)
-    other_qt web packaging/web/webqt.sh "Qt for WebAssembly"
-    export EMSDK=$qt_prefix/emsdk NODE_PATH=/usr/share/nodejs
-    export BINARYEN_CORES=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
-    # Debian's Qt 6.8 source leaves the automatic inclusion of static plugins off; the
-    # programs need their platform plugin linked in.
-    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-        -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DMEMORKA_WERROR="$MEMORKA_WERROR" \
-        -DBUILD_TESTING=OFF -DMEMORKA_BUILD_BENCHMARKS=OFF
-    cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}"
-    cmake --build "$BUILD_DIR" --target web_package
-    took "the build"
+    if [ "${MEMORKA_WEB_ROOT:-}" != none ] \
+        && [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" != trixie ]; then
+        # The web edition is Debian 13's Qt and emscripten's: elsewhere they build it in a
+        # Debian 13 root, kept between runs (MEMORKA_WEB_ROOT=none builds with this
+        # release's own, docs/web.md).
+        # Here only what serves and tests it.
+        took_system=web
+        step=$SECONDS
+        case $1 in
+        web-serve) install_missing python3 ;;
+        web-test | web-bench) install_missing python3 "${WEB_TEST_PACKAGES[@]}" ;;
+        esac
+        packaging/web/trixie-root.sh "$1" "${WEB_PACKAGES[@]}"
+        took "the build in the Debian 13 root"
+    else
+        build_web "$1"
+    fi
+    [ -z "${MEMORKA_WEB_BUILD_ONLY:-}" ] || exit 0
     web_folder=$(ls -d "$BUILD_DIR"/memorka-*-web)
     ls -l "$web_folder"/*.wasm "$web_folder.tar.gz"
     case "$1" in
@@ -253,7 +280,6 @@ web | web-serve | web-test | web-bench)
         tests/web/run.sh "$web_folder" test
         ;;
     web-bench)
-        cmake --build "$BUILD_DIR" --target web_bench_page
         MEMORKA_WEB_LABEL_FOLDER="$PWD/$BUILD_DIR/bench-label" tests/web/run.sh "$web_folder" bench
         ;;
     esac

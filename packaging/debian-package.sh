@@ -32,7 +32,7 @@ jobs=${JOBS:-$(nproc)}
 [ "$(id -u)" -eq 0 ] || { echo "deb: it makes Debian roots (mmdebstrap, chroot): run it as root" >&2; exit 2; }
 
 . packaging/install-missing.sh
-. packaging/debian-archive.sh
+. packaging/debian-root.sh
 install_missing git mmdebstrap dpkg-dev lintian autopkgtest
 git diff --quiet HEAD -- || echo "deb: uncommitted changes are not in the package (HEAD is built)" >&2
 
@@ -43,8 +43,8 @@ took() {
 }
 
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-mirror=$(archive | grep -E '^https?://' | head -n 1 || true)
-[ -n "$suite" ] && [ -n "$mirror" ] || { echo "no release or archive for the build root" >&2; exit 1; }
+mirror=$(debian_mirror)
+[ -n "$suite" ] || { echo "no VERSION_CODENAME in /etc/os-release" >&2; exit 1; }
 version=$(git show HEAD:debian/changelog | dpkg-parsechangelog -l - -S Version)
 upstream=${version%-*}
 arch=$(dpkg --print-architecture)

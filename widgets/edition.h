@@ -8,6 +8,7 @@
 #include <memory>
 
 class QMessageBox;
+class QWidget;
 
 // What the programs do differently in the desktop edition (edition_desktop.cpp: Linux,
 // Windows) and in the web edition, in the browser (edition_browser.cpp), chosen by the build.
@@ -26,6 +27,13 @@ void addShippedFonts();
 // own until it is closed; in the browser, which has no such loop, at once without waiting,
 // and a box asked for while one is open after it is closed. The box is deleted once closed.
 void showModal(std::unique_ptr<QMessageBox> box);
+
+// Follows a form (set up by setupFixedWindow) through the page it is shown in. In the
+// browser, whose page scales the screen to fit another viewport (a turned phone, a zoom), the
+// form keeps wholly on the screen, moved just enough; the page learns when the program's
+// last window is closed, and whether leaving would lose what a second form holds (a drill,
+// a dictionary being edited). On the desktop the window system does all of that.
+void followForm(QWidget *form);
 
 // Runs `then` once the files at `paths` (just written) are kept for the next start: at
 // once on the desktop, where they are on the disk; in the browser, where the files are in

@@ -2,6 +2,7 @@
 
 #include "system/fileerror.h"
 #include "widgets/application.h"
+#include "widgets/window.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -18,14 +19,17 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 
 #include <emscripten.h>
 #include <emscripten/bind.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Widgets::Edition {
 
@@ -148,8 +152,27 @@ std::string shownWindows()
     return QJsonDocument(windows).toJson(QJsonDocument::Compact).toStdString();
 }
 
+// The forms that followForm follows.
+std::vector<QPointer<QWidget>> &forms()
+{
+    static std::vector<QPointer<QWidget>> followed;
+    return followed;
+}
+
+// Whether leaving the page would lose what a form beyond the first (the program's main
+// window) holds: one is shown.
+bool hasWork()
+{
+    const auto &followed = forms();
+    return std::any_of(followed.begin() + std::min<std::size_t>(1, followed.size()), followed.end(),
+                       [](const QPointer<QWidget> &form) { return form && form->isVisible(); });
+}
+
 // JavaScript, which clang-format would lay out as C++ (and its versions differently).
 // clang-format off
+EM_JS(void, tellEnded, (), {
+    if (Module.memorkaEnded) Module.memorkaEnded();
+});
 EM_JS(void, keepFiles, (const char *paths, int id), {
     Module.memorkaKeep(UTF8ToString(paths).split('\n'),
                        function(error) { Module.memorkaKept(id, error || ""); });
@@ -175,6 +198,18 @@ void showModal(std::unique_ptr<QMessageBox> box)
     showNextBox();
 }
 
+void followForm(QWidget *form)
+{
+    if (forms().empty())
+        QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [] { tellEnded(); });
+    forms().emplace_back(form);
+    if (QScreen *screen = form->screen())
+        QObject::connect(
+            screen, &QScreen::availableGeometryChanged, form, [form](const QRect &room) {
+                form->move(positionWithin(form->pos(), form->frameGeometry().size(), room));
+            });
+}
+
 void afterKeeping(const QStringList &paths, std::function<void()> then)
 {
     static int lastId = 0;
@@ -187,6 +222,11 @@ void afterKeeping(const QStringList &paths, std::function<void()> then)
 }
 
 } // namespace Widgets::Edition
+
+EMSCRIPTEN_BINDINGS(memorka_page)
+{
+    emscripten::function("memorkaHasWork", &Widgets::Edition::hasWork);
+}
 
 EMSCRIPTEN_BINDINGS(memorka_storage)
 {

@@ -16,6 +16,8 @@ void showModal(std::unique_ptr<QMessageBox> box)
     box->exec();
 }
 
+void followForm(QWidget *) {}
+
 void afterKeeping(const QStringList &, std::function<void()> then)
 {
     then();

@@ -115,6 +115,7 @@ void setupFixedWindow(QWidget *window, TitleButtons buttons)
     const QVariant position = window->property("designedPosition");
     if (position.isValid())
         placeOnScreen(window, position.toPoint());
+    Edition::followForm(window);
 }
 
 } // namespace Widgets

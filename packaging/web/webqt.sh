@@ -4,6 +4,7 @@
 # before from the same ingredients, and prints the prefix it is installed under:
 #
 #   prefix=$(packaging/web/webqt.sh)
+#   packaging/web/webqt.sh --packages   only prints the Debian packages the build needs
 #
 # Ingredients: the qt6-base source of the version of the installed qt6-base-dev (whose
 # moc, rcc and uic serve as host tools, QT_HOST_PATH=/usr), Debian's emscripten with the
@@ -59,6 +60,10 @@ QT_FLAGS=(
 )
 
 packages_needed=(dpkg-dev cmake ninja-build perl python3 emscripten qt6-base-dev qt6-base-dev-tools)
+if [ "${1:-}" = --packages ]; then
+    echo "${packages_needed[@]}"
+    exit 0
+fi
 
 . "$here/../install-missing.sh"
 . "$here/../qt-source.sh"

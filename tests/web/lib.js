@@ -89,11 +89,31 @@ function boxes(shown) {
   });
 }
 
-// Clicks the middle of a control, as the learner would.
-async function click(page, name, title) {
+// The scale at which the page draws the programs' screen (memorka.js).
+async function scale(page) {
+  return page.evaluate(() => Memorka.scale());
+}
+
+// Where the middle of a control is on the page: the windows report their places on the
+// screen, which the page scales.
+async function middle(page, name, title) {
   const found = await control(page, name, title);
   if (!found) throw new Error(`no control ${name}`);
-  await page.mouse.click(found.x + found.width / 2, found.y + found.height / 2);
+  const s = await scale(page);
+  return { x: (found.x + found.width / 2) * s, y: (found.y + found.height / 2) * s };
+}
+
+// Clicks the middle of a control, as the learner would.
+async function click(page, name, title) {
+  const { x, y } = await middle(page, name, title);
+  await page.mouse.click(x, y);
+  await page.waitForTimeout(30);
+}
+
+// Taps the middle of a control with a finger.
+async function tap(page, name, title) {
+  const { x, y } = await middle(page, name, title);
+  await page.touchscreen.tap(x, y);
   await page.waitForTimeout(30);
 }
 
@@ -116,12 +136,14 @@ async function type(page, text) {
   if (session) await session.detach();
 }
 
-// Replaces the text of a line edit as typed: click, select all, type.
-async function fill(page, name, text) {
-  await click(page, name);
+// Replaces the text of a line edit (of the window titled `title`, if given) as typed: click,
+// select all, type.
+async function fill(page, name, text, title) {
+  await click(page, name, title);
   await page.keyboard.press('Control+A');
   await page.keyboard.press('Backspace');
   await type(page, text);
 }
 
-module.exports = { serve, profile, browser, open, windows, control, until, boxes, click, type, fill };
+module.exports = { serve, profile, browser, open, windows, control, until, boxes, scale, middle, click,
+                   tap, type, fill };

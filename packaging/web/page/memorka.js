@@ -53,6 +53,112 @@ var Memorka = (function () {
     }).catch(function (error) { console.warn('memorka: no offline copy: ' + error); });
   }
 
+  // The drawing fitted to the viewport. Qt draws the windows at their designed sizes in CSS
+  // pixels; the screen they lie in is scaled as a whole (a CSS transform of #screen), down
+  // until the largest window shown so far fits the viewport with a margin, and up where
+  // there is room, in quarter steps up to twice. Below half size the screen keeps its size and
+  // the page scrolls. Qt reads every place on the screen with getBoundingClientRect; within
+  // the scaled screen that answers in the screen's own, unscaled pixels, so that Qt's
+  // pointer, touch and window geometry stay as without the scale.
+  var SCALE_MIN = 0.5, SCALE_MAX = 2, SCALE_STEP = 0.25, MARGIN = 8;
+  var scale = 1;
+
+  function fitScreen(screen, module) {
+    var rectOf = Element.prototype.getBoundingClientRect;
+    function inScreen(node) {
+      for (var root = node.getRootNode(); root instanceof ShadowRoot; root = node.getRootNode())
+        node = root.host;
+      return screen.contains(node);
+    }
+    Element.prototype.getBoundingClientRect = function () {
+      var rect = rectOf.call(this);
+      if (scale === 1 || !inScreen(this)) return rect;
+      var origin = rectOf.call(screen);
+      return new DOMRect(origin.x + (rect.x - origin.x) / scale,
+                         origin.y + (rect.y - origin.y) / scale,
+                         rect.width / scale, rect.height / scale);
+    };
+
+    var largest = { width: 0, height: 0 };
+    var pending = false;
+    function windowsShown() {
+      var container = screen.firstElementChild;
+      var root = container && container.shadowRoot;
+      return root ? Array.prototype.slice.call(root.querySelectorAll('.qt-window'))
+        .filter(function (w) { return w.offsetWidth > 0; }) : [];
+    }
+    function fit() {
+      pending = false;
+      windowsShown().forEach(function (w) {
+        largest.width = Math.max(largest.width, w.offsetWidth);
+        largest.height = Math.max(largest.height, w.offsetHeight);
+      });
+      var width = document.documentElement.clientWidth;
+      var height = document.documentElement.clientHeight;
+      var next = 1;
+      if (largest.width > 0) {
+        var room = Math.min((width - 2 * MARGIN) / largest.width,
+                            (height - 2 * MARGIN) / largest.height);
+        next = room >= 1 ? Math.min(SCALE_MAX, Math.floor(room / SCALE_STEP) * SCALE_STEP)
+                         : Math.max(SCALE_MIN, Math.floor(room * 100) / 100);
+      }
+      var screenWidth = Math.max(Math.floor(width / next), largest.width + 2 * MARGIN);
+      var screenHeight = Math.max(Math.floor(height / next), largest.height + 2 * MARGIN);
+      if (next === scale && screen.style.width === screenWidth + 'px' &&
+          screen.style.height === screenHeight + 'px') return;
+      scale = next;
+      screen.style.transform = scale === 1 ? '' : 'scale(' + scale + ')';
+      screen.style.width = screenWidth + 'px';
+      screen.style.height = screenHeight + 'px';
+      screen.dataset.scale = String(scale);
+      if (module.qtResizeAllScreens) module.qtResizeAllScreens();
+    }
+    function later() {
+      if (pending) return;
+      pending = true;
+      requestAnimationFrame(fit);
+    }
+    window.addEventListener('resize', later);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', later);
+    var container = screen.firstElementChild;
+    if (container && container.shadowRoot)
+      new MutationObserver(later).observe(container.shadowRoot,
+                                          { childList: true, subtree: true, attributes: true,
+                                            attributeFilter: ['style', 'class'] });
+    fit();
+  }
+
+  // Leaving the page loses what a program holds beyond its first window (a drill going on,
+  // a dictionary being edited): the browser asks first. Once the last window is closed, the
+  // page says so and offers to start again.
+  function watchLeaving(screen, module) {
+    window.addEventListener('beforeunload', function (event) {
+      if (module.memorkaHasWork && module.memorkaHasWork()) {
+        event.preventDefault();
+        event.returnValue = '';
+      }
+    });
+  }
+
+  function ended() {
+    if (document.getElementById('ended')) return;
+    var status = document.getElementById('status');
+    status.textContent = 'Program byl ukončen. ';
+    var again = document.createElement('button');
+    again.id = 'ended';
+    again.textContent = 'Spustit znovu';
+    again.onclick = function () { location.reload(); };
+    var home = document.createElement('a');
+    home.href = 'index.html';
+    home.textContent = 'Úvodní stránka Memorky';
+    status.appendChild(again);
+    status.appendChild(document.createTextNode(' '));
+    status.appendChild(home);
+    status.hidden = false;
+    document.getElementById('screen').hidden = true;
+    again.focus();
+  }
+
   // What makes the module of the program `name` once its script is loaded: Qt 6.4 names it
   // createQtAppInstance, later Qts after the program (trainer_entry).
   function factory(name) {
@@ -66,6 +172,13 @@ var Memorka = (function () {
     keepStorage();
     watchForUpdates();
     var screen = document.getElementById('screen');
+    if (typeof WebAssembly !== 'object' || !factory(name)) {
+      say('status', 'Tento prohlížeč Memorku spustit neumí (chybí mu WebAssembly). ' +
+          'Otevřete ji v novějším prohlížeči, například Firefoxu nebo Chromiu.');
+      ready = Promise.reject(new Error('no WebAssembly'));
+      ready.catch(function () {});
+      return ready;
+    }
     ready = new Promise(function (resolve, reject) {
       factory(name)({
         qtContainerElements: [screen],
@@ -78,10 +191,14 @@ var Memorka = (function () {
         },
         quit: function (code) {
           if (code !== 0) say('status', 'Program skončil (' + code + ').');
+          else ended();
         }
       }).then(function (module) {
         Memorka.module = module;
         say('status', '');
+        fitScreen(screen, module);
+        watchLeaving(screen, module);
+        module.memorkaEnded = ended;
         requestAnimationFrame(function () {
           requestAnimationFrame(function () {
             performance.mark('memorka-first-paint');
@@ -99,6 +216,7 @@ var Memorka = (function () {
     keepStorage: keepStorage,
     watchForUpdates: watchForUpdates,
     ready: function () { return ready; },
+    scale: function () { return scale; },
     module: null
   };
 })();

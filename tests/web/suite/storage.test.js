@@ -30,12 +30,12 @@ test('a dictionary saved in the editor', async (s) => {
     await t.click(page, 'RadioButton2', ACTION); // Vytvořit nový slovník
     await t.click(page, 'Button1', ACTION);
     await t.until(page, (w) => w.some((x) => x.title === EDITING), 'the editing window');
-    await t.fill(page, 'Edit1', 'zvirata');
-    await t.fill(page, 'Edit2', 'Čeština');
-    await t.fill(page, 'Edit3', 'English');
-    await t.click(page, 'memo1');
+    await t.fill(page, 'Edit1', 'zvirata', EDITING);
+    await t.fill(page, 'Edit2', 'Čeština', EDITING);
+    await t.fill(page, 'Edit3', 'English', EDITING);
+    await t.click(page, 'memo1', EDITING);
     await t.type(page, 'pes\nkočka');
-    await t.click(page, 'Memo2');
+    await t.click(page, 'Memo2', EDITING);
     await t.type(page, 'dog\ncat');
     await t.click(page, 'Button1', EDITING); // Uložit
     await t.until(page, (w) => t.boxes(w).includes('Slovník s názvem: zvirata byl úspěšně uložen.'),
@@ -70,12 +70,12 @@ async function save(page, name, first, second) {
   await t.click(page, 'RadioButton2', ACTION);
   await t.click(page, 'Button1', ACTION);
   await t.until(page, (w) => w.some((x) => x.title === EDITING), 'the editing window');
-  await t.fill(page, 'Edit1', name);
-  await t.fill(page, 'Edit2', 'A');
-  await t.fill(page, 'Edit3', 'B');
-  await t.click(page, 'memo1');
+  await t.fill(page, 'Edit1', name, EDITING);
+  await t.fill(page, 'Edit2', 'A', EDITING);
+  await t.fill(page, 'Edit3', 'B', EDITING);
+  await t.click(page, 'memo1', EDITING);
   await t.type(page, first);
-  await t.click(page, 'Memo2');
+  await t.click(page, 'Memo2', EDITING);
   await t.type(page, second);
   await t.click(page, 'Button1', EDITING);
   const confirmation = `Slovník s názvem: ${name} byl úspěšně uložen.`;
