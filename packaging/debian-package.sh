@@ -115,7 +115,7 @@ build() {
     }
 }
 
-# unpack FOLDER: the release tarball and the packaging in /build/FOLDER, for user builder.
+# unpack FOLDER: the release tarball, and the packaging in it, in the root's /build/FOLDER.
 unpack() {
     mkdir -p "$root/build/$1"
     cp "$out/$orig" "$root/build/$1/"
@@ -133,8 +133,9 @@ inside() {
         /bin/sh -c "$1"
 }
 unpack first
-inside "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq /build/first/memorka-$upstream \
-    >/build/build-dep.log 2>&1 || { cat /build/build-dep.log; exit 1; }"
+# mmdebstrap leaves apt's lists out.
+inside "{ apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq \
+    /build/first/memorka-$upstream; } >/build/build-dep.log 2>&1 || { cat /build/build-dep.log; exit 1; }"
 inside 'useradd --create-home builder && useradd --create-home other-builder'
 took "the build dependencies"
 
