@@ -7,20 +7,18 @@ and word lists.
 
   load-sample.py trainer|editor
 
-Runs under an X server and a D-Bus session bus of its own (DISPLAY, DBUS_SESSION_BUS_ADDRESS);
-every process it starts it ends again.
+Runs under an X server (DISPLAY, from xvfb-run); the session and accessibility buses are
+its own, as the source tree's drill test starts them (tests/drillspeech.py). Every process
+it starts it ends again.
 """
 
 import os
-import subprocess
 import sys
 import tempfile
 import time
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
+from drillspeech import Processes  # noqa: E402
 
 SAMPLE = "/usr/share/memorka/slovnik/lekce1.vcb"
 TIMEOUT = 20  # seconds for the program and its windows
@@ -123,30 +121,27 @@ def check_editor(app, sample):
 def main():
     program = sys.argv[1]
     check = {"trainer": check_trainer, "editor": check_editor}[program]
-    home = tempfile.mkdtemp()
-    env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-               QT_QPA_PLATFORM="xcb")
-    env.pop("XDG_DATA_HOME", None)
-    started = [subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                                env=env)]
+    processes = Processes(tempfile.mkdtemp())
     try:
-        # The launcher becomes the program (exec), so the process is the program's.
-        process = subprocess.Popen(["memorka-" + program], env=env)
-        started.append(process)
+        processes.start_buses()
+        os.environ.update({k: processes.env[k] for k in ("DBUS_SESSION_BUS_ADDRESS",
+                                                          "XDG_RUNTIME_DIR")})
+        global Atspi
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi
+        # The launcher becomes the program (exec), so the process is the program's. Its home
+        # is the folder, which the launcher's data folder goes into.
+        processes.env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        processes.env.pop("XDG_DATA_HOME", None)
+        process = processes.start(["memorka-" + program])
         app = application(process, program)
-        copied = os.path.join(home, ".local/share/memorka/slovnik/lekce1.vcb")
+        copied = os.path.join(processes.folder, ".local/share/memorka/slovnik/lekce1.vcb")
         if open(copied, "rb").read() != open(SAMPLE, "rb").read():
             raise AssertionError("the launcher did not copy the sample to " + copied)
         check(app, sample_lists())
     finally:
-        for process in reversed(started):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        processes.stop()
 
 
 if __name__ == "__main__":
