@@ -20,8 +20,10 @@
 #   ./build.sh windows-test  the same, then run the test suite under Wine and try the zip
 #                       and the installer in fresh Wine prefixes
 #   ./build.sh web      build the web edition (build-web) against a Qt for WebAssembly built
-#                       from Debian's qt6-base source with Debian's emscripten (cached, see
-#                       packaging/web/webqt.sh) and make its folder and its tar.gz
+#                       from Debian 13's qt6-base source with Debian 13's emscripten (cached,
+#                       see packaging/web/webqt.sh; on another release in a Debian 13 root
+#                       kept between runs, packaging/web/trixie-root.sh) and make its folder
+#                       and its tar.gz
 #   ./build.sh web-serve  the same, then serve it on http://127.0.0.1:8080/ (PORT)
 #   ./build.sh web-test   the same, then run the browser suite (tests/web) in headless Chromium
 #   ./build.sh web-bench  the same, then the web edition's benchmark (first paint, size)
@@ -72,11 +74,12 @@ WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-
                   libz-mingw-w64-dev librsvg2-bin icoutils nsis fonts-liberation fonts-dejavu-core)
 WINDOWS_TEST_PACKAGES=(wine64 fonts-wine locales xvfb xdotool python3 clang-format)
 # The web edition (packaging/web/webqt.sh installs what the Qt build needs itself): the
-# fonts it ships, its icons, a static server; for its tests and benchmark Chromium and npm.
+# fonts it ships, its icons, a static server; for its tests and benchmark Chromium, Firefox
+# ESR (one check) and npm.
 WEB_PACKAGES=(cmake ninja-build emscripten qt6-base-dev qt6-base-dev-tools fonts-liberation
               fonts-dejavu-core librsvg2-bin python3)
 # npm comes with a node from elsewhere, which Debian's npm would not install beside.
-WEB_TEST_PACKAGES=(chromium)
+WEB_TEST_PACKAGES=(chromium firefox-esr)
 command -v npm >/dev/null || WEB_TEST_PACKAGES+=(npm)
 case "${1:-run}" in
 test) PACKAGES=("${BUILD_PACKAGES[@]}" "${CHECK_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
@@ -155,6 +158,12 @@ build_web() {
     other_qt web packaging/web/webqt.sh "Qt for WebAssembly"
     export EMSDK=$qt_prefix/emsdk NODE_PATH=/usr/share/nodejs
     export BINARYEN_CORES=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
+    # CMake keeps the toolchain file of a folder's first configure: a new Qt (another
+    # recipe) starts the folder's configuration afresh.
+    local toolchain=$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake
+    if ! grep -qx "CMAKE_TOOLCHAIN_FILE:[A-Z]*=$toolchain" "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
+        rm -rf "$BUILD_DIR/CMakeCache.txt" "$BUILD_DIR/CMakeFiles"
+    fi
     # Debian's Qt 6.8 source leaves the automatic inclusion of static plugins off; the
     # programs need their platform plugin linked in.
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \

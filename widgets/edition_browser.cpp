@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QScroller>
 
 #include <emscripten.h>
 #include <emscripten/bind.h>
@@ -203,6 +205,10 @@ void followForm(QWidget *form)
     if (forms().empty())
         QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [] { tellEnded(); });
     forms().emplace_back(form);
+    // A finger's swipe scrolls a list or a word box, as on a phone (the mouse's drag still
+    // selects).
+    for (QAbstractScrollArea *area : form->findChildren<QAbstractScrollArea *>())
+        QScroller::grabGesture(area->viewport(), QScroller::TouchGesture);
     if (QScreen *screen = form->screen())
         QObject::connect(
             screen, &QScreen::availableGeometryChanged, form, [form](const QRect &room) {

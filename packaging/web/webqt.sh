@@ -34,7 +34,8 @@ say() { echo "webqt: $*" >&2; }
 # The configure flags. Threads need SharedArrayBuffer, which only a cross-origin isolated
 # page gets (headers a plain static server does not send), and a Debian emscripten build of
 # its threaded libraries: the programs need neither. OpenGL stays: Qt 6.4's wasm compositor
-# draws the windows with WebGL.
+# draws the windows with WebGL. Left out for size (the trainer's wasm gzipped has at most
+# 5 MB): the embedded MIME database and Markdown, which no form shows.
 QT_FLAGS=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=OFF
@@ -57,6 +58,9 @@ QT_FLAGS=(
     -DFEATURE_system_freetype=OFF
     -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_system_pcre2=OFF
+    -DFEATURE_mimetype_database=OFF
+    -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF
 )
 
 packages_needed=(dpkg-dev cmake ninja-build perl python3 emscripten qt6-base-dev qt6-base-dev-tools)

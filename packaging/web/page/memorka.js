@@ -131,7 +131,7 @@ var Memorka = (function () {
   // Leaving the page loses what a program holds beyond its first window (a drill going on,
   // a dictionary being edited): the browser asks first. Once the last window is closed, the
   // page says so and offers to start again.
-  function watchLeaving(screen, module) {
+  function watchLeaving(module) {
     window.addEventListener('beforeunload', function (event) {
       if (module.memorkaHasWork && module.memorkaHasWork()) {
         event.preventDefault();
@@ -197,7 +197,7 @@ var Memorka = (function () {
         Memorka.module = module;
         say('status', '');
         fitScreen(screen, module);
-        watchLeaving(screen, module);
+        watchLeaving(module);
         module.memorkaEnded = ended;
         requestAnimationFrame(function () {
           requestAnimationFrame(function () {

@@ -74,6 +74,34 @@ test('every screen', async (s) => {
     });
   }
 
+  await s.test('a finger\'s swipe scrolls a list', async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, ...PHONE });
+    const page = await t.open(context, server.url, 'trainer');
+    await t.tap(page, 'Button1');
+    await t.until(page, () => t.control(page, 'Label6').then((c) => c.text === '20'), 'the sample');
+    const list = await t.control(page, 'ListBox1');
+    const s = await t.scale(page);
+    // The text of the list's first row, as drawn (inside the frame, left of the scroll bar);
+    // the swipe starts well below it, where a tap has put the focus first.
+    const row = { x: (list.x + 4) * s, y: (list.y + 3) * s, width: (list.width - 24) * s,
+                  height: 8 * s };
+    const x = row.x + row.width / 2;
+    const y = (list.y + list.height * 0.8) * s;
+    await page.touchscreen.tap(x, y);
+    await page.waitForTimeout(300);
+    const before = await page.screenshot({ clip: row });
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+    for (let step = 1; step <= 6; ++step) {
+      await cdp.send('Input.dispatchTouchEvent',
+                     { type: 'touchMove', touchPoints: [{ x, y: y - step * 8, id: 1 }] });
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitForTimeout(800);
+    assert.ok(!before.equals(await page.screenshot({ clip: row })), 'the first row scrolled away');
+    await context.close();
+  });
+
   await s.test('turned, the phone fits the drill again; a finger moves a window', async () => {
     const context = await browser.newContext({ viewport: { width: 390, height: 844 }, ...PHONE });
     const page = await t.open(context, server.url, 'trainer');
