@@ -28,7 +28,8 @@ mkdir -p "$source"
 if $checkout; then
     git archive --format=tar HEAD | tar -xf - -C "$source"
 else
-    tar --exclude='./build*' --exclude=./tests/web/node_modules -cf - . | tar -xf - -C "$source"
+    tar --exclude=./build --exclude='./build-*' --exclude=./tests/web/node_modules -cf - . \
+        | tar -xf - -C "$source"
 fi
 (
     umask 002
