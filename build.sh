@@ -28,6 +28,14 @@
 #   ./build.sh web-serve  the same, then serve it on http://127.0.0.1:8080/ (PORT)
 #   ./build.sh web-test   the same, then run the browser suite (tests/web) in headless Chromium
 #   ./build.sh web-bench  the same, then the web edition's benchmark (first paint, size)
+#   ./build.sh web-reproducible  after ./build.sh web: the last commit's web edition built
+#                       again from a git archive in another folder, its tar.gz compared
+#                       byte for byte with build-web's (packaging/web/reproducible.sh)
+#   ./build.sh deb      the Debian source package of the last commit (git archive) and its
+#                       binary packages, built in a fresh build root of this release, checked
+#                       with lintian and their autopkgtests (build-deb, as root; see
+#                       packaging/debian-package.sh)
+#   ./build.sh deb-reproducible  the same, then a second build compared byte for byte
 #
 # BUILD_DIR (default: build, or the folder named above) picks the build folder; JOBS (default:
 # the number of cores) limits the builds and the test runs. With CI=true
@@ -40,7 +48,8 @@ bench) BUILD_DIR=${BUILD_DIR:-build-release} ;;
 sanitize) BUILD_DIR=${BUILD_DIR:-build-asan} ;;
 fuzz) BUILD_DIR=${BUILD_DIR:-build-fuzz} ;;
 windows | windows-test) BUILD_DIR=${BUILD_DIR:-build-windows} ;;
-web | web-serve | web-test | web-bench) BUILD_DIR=${BUILD_DIR:-build-web} ;;
+web | web-serve | web-test | web-bench | web-reproducible) BUILD_DIR=${BUILD_DIR:-build-web} ;;
+deb | deb-reproducible) BUILD_DIR=${BUILD_DIR:-build-deb} ;;
 *) BUILD_DIR=${BUILD_DIR:-build} ;;
 esac
 BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
@@ -53,8 +62,7 @@ fi
 # What each command installs, on top of the build packages (docs/development.md).
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
                 fonts-liberation fonts-dejavu-core)
-DEB_PACKAGES=(dpkg-dev file)   # cpack -G DEB
-CHECK_PACKAGES=(clang-format desktop-file-utils appstream lintian)
+CHECK_PACKAGES=(clang-format desktop-file-utils appstream)
 # The drill as a screen reader hears it: a virtual X server with a window manager, D-Bus,
 # the accessibility bus and its Python bindings.
 SPEECH_PACKAGES=(xvfb openbox dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0)
@@ -76,10 +84,11 @@ WEB_PACKAGES=(cmake ninja-build emscripten qt6-base-dev qt6-base-dev-tools fonts
 WEB_TEST_PACKAGES=(chromium firefox-esr)
 command -v npm >/dev/null || WEB_TEST_PACKAGES+=(npm)
 case "${1:-run}" in
-build) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}") ;;
-test) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
-                "${BENCH_PACKAGES[@]}" "${SPEECH_PACKAGES[@]}") ;;
-sanitize) PACKAGES=("${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${CHECK_PACKAGES[@]}") ;;
+test) PACKAGES=("${BUILD_PACKAGES[@]}" "${CHECK_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+                "${SPEECH_PACKAGES[@]}") ;;
+sanitize) PACKAGES=("${BUILD_PACKAGES[@]}" "${CHECK_PACKAGES[@]}") ;;
+# Their scripts install what they need.
+deb | deb-reproducible | web-reproducible) PACKAGES=() ;;
 bench) PACKAGES=("${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${STARTUP_PACKAGES[@]}") ;;
 fuzz) PACKAGES=("${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}") ;;
 windows) PACKAGES=("${WINDOWS_PACKAGES[@]}") ;;
@@ -289,6 +298,15 @@ web | web-serve | web-test | web-bench)
         MEMORKA_WEB_LABEL_FOLDER="$PWD/$BUILD_DIR/bench-label" tests/web/run.sh "$web_folder" bench
         ;;
     esac
+    ;;
+web-reproducible)
+    exec packaging/web/reproducible.sh "$BUILD_DIR"
+    ;;
+deb)
+    exec packaging/debian-package.sh "$BUILD_DIR"
+    ;;
+deb-reproducible)
+    exec packaging/debian-package.sh "$BUILD_DIR" reproducible
     ;;
 *)
     # The usage: the comment at the top of this file.

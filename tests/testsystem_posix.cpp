@@ -170,8 +170,12 @@ QString longName(const QString &length, const WorkFolder &)
 
 QStringList keptKinds()
 {
-    return {u"permissions 0640"_s, u"owner 4321, group 4322, set-group-ID 02664"_s,
-            u"symlink to a dictionary elsewhere"_s, u"symlink to a dictionary not there yet"_s};
+    QStringList kinds = {u"permissions 0640"_s, u"symlink to a dictionary elsewhere"_s,
+                         u"symlink to a dictionary not there yet"_s};
+    // Only root can give a file to another owner (a package build runs as a user).
+    if (::geteuid() == 0)
+        kinds.insert(1, u"owner 4321, group 4322, set-group-ID 02664"_s);
+    return kinds;
 }
 
 namespace {

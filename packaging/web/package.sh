@@ -1,12 +1,15 @@
 #!/bin/sh
 # Makes the web edition's folder and its tar.gz from a build folder:
 #
-#   package.sh BUILD_DIR FOLDER VERSION SOURCE_DIR RSVG_CONVERT
+#   package.sh BUILD_DIR FOLDER VERSION SOURCE_DIR RSVG_CONVERT RELEASE_DATE
 #   package.sh --label BUILD_DIR FOLDER VERSION SOURCE_DIR
 #
 # FOLDER gets the pages (packaging/web/page), the programs' .js, .wasm and .data files, the
 # icons, the web app manifest, the service worker (with the list and hash of every file it
-# keeps) and the licences; FOLDER.tar.gz holds it.
+# keeps) and the licences; FOLDER.tar.gz holds it, the same bytes from the same tree: its
+# entries in the order of their names, owned by root, with the modes of a checkout and one
+# time stamp, RELEASE_DATE (YYYY-MM-DD) or SOURCE_DATE_EPOCH where the build sets it, and
+# gzip leaves out the name and time of what it compresses.
 set -eu
 label=false
 if [ "$1" = --label ]; then
@@ -18,6 +21,7 @@ folder=$2
 version=$3
 source=$4
 rsvg=${5:-}
+release_date=${6:-}
 page=$source/packaging/web/page
 
 # The web benchmark's yardstick: the one-label program on a page like the programs' own.
@@ -33,12 +37,19 @@ if $label; then
     exit 0
 fi
 
-rm -rf "$folder" "$folder.tar.gz"
+rm -rf "$folder" "$folder.tar" "$folder.tar.gz"
 mkdir -p "$folder/icons"
 for program in trainer editor; do
-    for ext in js wasm data; do
+    for ext in wasm data; do
         cp "$build/$program/$program.$ext" "$folder/"
     done
+    # Emscripten 3.1.6 (Debian 12) names the preloaded files of each build with a random
+    # UUID, which only its preload cache (not used here) reads: named here by the data's
+    # hash instead, so that the same tree gives the same bytes.
+    uuid=$(sha256sum <"$build/$program/$program.data" | cut -c1-32 \
+        | sed 's/^\(.\{8\}\)\(.\{4\}\)\(.\{4\}\)\(.\{4\}\)/\1-\2-\3-\4-/')
+    sed "s/\"package_uuid\":\"[0-9a-f-]*\"/\"package_uuid\":\"$uuid\"/" \
+        "$build/$program/$program.js" >"$folder/$program.js"
 done
 # The checker of the page's imports.
 cp "$build/packaging/web/memorka-check.js" "$build/packaging/web/memorka-check.wasm" "$folder/"
@@ -75,4 +86,11 @@ done
 sed -e "s/@VERSION@/$version/g" -e "s/@HASH@/$hash/g" -e "s|@FILES@|$list|" \
     "$page/service-worker.js.in" > "$folder/service-worker.js"
 
-tar -C "$(dirname "$folder")" -czf "$folder.tar.gz" "$(basename "$folder")"
+if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+    mtime=@$SOURCE_DATE_EPOCH
+else
+    mtime="$release_date 00:00:00 UTC"
+fi
+tar -C "$(dirname "$folder")" --sort=name --mtime="$mtime" --owner=0 --group=0 --numeric-owner \
+    --mode=u=rwX,go=rX --format=gnu -cf "$folder.tar" "$(basename "$folder")"
+gzip -9nf "$folder.tar"

@@ -82,9 +82,14 @@ tools=$(
     done
     echo "emcc $(emcc --version | head -n 1)"
 )
-recipe=$(qt_recipe "$tools")
+recipe=$(qt_recipe "$tools" "file-prefix-map of the scratch folder")
 qt_lock wasm
 qt_unpack webqt WebAssembly
+# Qt's assertions and warnings name their source files, which so reach the programs' .wasm:
+# the scratch folder, named anew for every build, is mapped away, so that every build of a
+# recipe gives the same library, here and on the machine of whoever checks a download.
+map="-ffile-prefix-map=$work/=/memorka-webqt/"
+QT_FLAGS+=("-DCMAKE_C_FLAGS=$map" "-DCMAKE_CXX_FLAGS=$map")
 
 # The emsdk folder that Qt's configure reads: .emscripten names the emscripten root
 # (relative to the folder), whose emcc tells the version. The toolchain file is given.
