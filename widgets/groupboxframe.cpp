@@ -7,8 +7,6 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
-#include <memory>
-
 namespace Widgets {
 
 namespace {
@@ -25,6 +23,13 @@ int lengthWithin(int start, int length, qreal ratio)
     return length;
 }
 
+QRect fittedWithin(QRect rect, qreal ratio)
+{
+    rect.setWidth(lengthWithin(rect.x(), rect.width(), ratio));
+    rect.setHeight(lengthWithin(rect.y(), rect.height(), ratio));
+    return rect;
+}
+
 class GroupBoxFrameStyle : public QProxyStyle
 {
 public:
@@ -38,14 +43,16 @@ public:
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
-        std::unique_ptr<QStyleOption> fitted(
-            option->type == QStyleOption::SO_Frame
-                ? new QStyleOptionFrame(*qstyleoption_cast<const QStyleOptionFrame *>(option))
-                : new QStyleOption(*option));
-        QRect &rect = fitted->rect;
-        rect.setWidth(lengthWithin(rect.x(), rect.width(), ratio));
-        rect.setHeight(lengthWithin(rect.y(), rect.height(), ratio));
-        QProxyStyle::drawPrimitive(element, fitted.get(), painter, widget);
+        // Copies of the option's own type: QStyleOption has no virtual destructor.
+        if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option)) {
+            QStyleOptionFrame fitted(*frame);
+            fitted.rect = fittedWithin(frame->rect, ratio);
+            QProxyStyle::drawPrimitive(element, &fitted, painter, widget);
+        } else {
+            QStyleOption fitted(*option);
+            fitted.rect = fittedWithin(option->rect, ratio);
+            QProxyStyle::drawPrimitive(element, &fitted, painter, widget);
+        }
     }
 };
 
