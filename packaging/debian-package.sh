@@ -149,7 +149,7 @@ ls -l "$out"
 
 # 4. What the packages hold and depend on, where the libraries' packages are installed.
 mkdir -p "$root/build/check"
-git archive --format=tar HEAD packaging/tests sample | tar -xf - -C "$root/build/check"
+git archive --format=tar HEAD packaging/tests packaging/steps.sh sample | tar -xf - -C "$root/build/check"
 inside "cd /build/check && sh packaging/tests/deb.sh /build/first sample/slovnik/lekce1.vcb \
     $version trainer editor"
 took "the packages' contents"
